@@ -1,0 +1,42 @@
+#pragma once
+
+#include "i18n/KeyedTable.h"
+#include "i18n/StringTable.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace i18n {
+
+struct LanguageEntry {
+    QString displayName; // tLangFileNAME of the file, "" when missing
+    QString code;        // file name without its last extension, e.g. "en_GB"
+};
+
+// Installed languages keyed by display name; the walking order is the order
+// of the Languages menu.
+using LanguageCatalogue = KeyedTable<LanguageEntry>;
+
+// Number of the first Languages menu item; 0 to 3 are the fixed items.
+inline constexpr std::int64_t FirstLanguageItem = 4;
+
+// Fills `catalogue` from the store at `sourcePath`, then makes sure
+// `language` names a catalogued code, falling back to "en_GB".
+void BuildLanguageCatalogue(const QString& sourcePath, LanguageCatalogue& catalogue,
+                            QString& language);
+
+// The code of a language file name ("en_GB.language" -> "en_GB"): the name
+// without its last extension; a leading dot starts none.
+QString languageCodeOf(const QString& fileName);
+
+// The language part of a switch from the Languages menu: `itemText` is the
+// chosen item's text. Does nothing and returns false when the item is the
+// checked one. Otherwise loads the language (a failed load keeps the texts
+// already there), makes it current and moves `currentLanguageItem`; the
+// caller then moves the check mark and relabels the window.
+bool SwitchLanguage(std::int64_t itemNumber, const QString& itemText, const QString& sourcePath,
+                    const LanguageCatalogue& catalogue, StringTable& strings, QString& language,
+                    std::int64_t& currentLanguageItem);
+
+} // namespace i18n

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QTemporaryDir;
+struct archive;
+
+namespace i18n {
+
+inline constexpr auto LanguageStoreName = "Torvane.lang";
+inline constexpr auto LanguageExtension = ".language";
+
+// What stands at the language store's path decides how it is read.
+enum class StoreKind {
+    Folder,  // one "<code>.language" file per language
+    None,    // an empty file: nothing can be loaded
+    Archive, // a ZIP archive (also assumed when nothing is there)
+};
+StoreKind storeKindAt(const QString& sourcePath);
+
+// Walks a ZIP archive of language files and copies single entries out into a
+// private temporary folder. Entry names come from the archive, so a copy is
+// only ever made of a regular, unencrypted entry whose name is a plain file
+// name, and never of more than a language file can sensibly hold.
+class LanguageArchive {
+public:
+    static constexpr qint64 MaxEntrySize = 4 * 1024 * 1024;
+
+    LanguageArchive();
+    ~LanguageArchive();
+    LanguageArchive(const LanguageArchive&) = delete;
+    LanguageArchive& operator=(const LanguageArchive&) = delete;
+
+    bool open(const QString& path);
+
+    // Moves to the next entry; false at the end of the archive and at the
+    // first entry the reader does not report as plain success.
+    bool nextEntry();
+    QString entryName() const { return entryName_; }
+    bool entryIsFolder() const { return entryIsFolder_; }
+
+    // Copies the current entry's data into `folder` under the entry's name.
+    // Returns the copy's path, or nothing when the entry may not or cannot be
+    // copied, or holds no data (a partial copy is removed).
+    std::optional<QString> copyEntryInto(const QTemporaryDir& folder);
+
+private:
+    struct archive* reader_ = nullptr;
+    QString entryName_;
+    bool entryIsFolder_ = false;
+    bool entryIsRegular_ = false;
+    bool entryIsEncrypted_ = false;
+};
+
+// True when `name` is a plain file name that may be written into a folder.
+bool isPlainEntryName(const QString& name);
+
+} // namespace i18n
