@@ -108,7 +108,8 @@ bool KeyValueFile::create(const QString& path) {
     // The new content goes to a temporary file beside the old one and replaces
     // it whole at close(), so the old file survives a crash or a full disk.
     auto output = std::make_unique<QSaveFile>(path);
-    if (!output->open(QIODevice::WriteOnly))
+    output->setDirectWriteFallback(true);
+    if (!output->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     output_ = std::move(output);
     path_ = path;
@@ -123,10 +124,14 @@ void KeyValueFile::close() {
     if (changed_) {
         if (!output_) {
             output_ = std::make_unique<QSaveFile>(path_);
-            if (!output_->open(QIODevice::WriteOnly))
+            if (!output_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
                 output_.reset();
         }
-        if (output_ && output_->write(serialise()) >= 0)
+        // Unbuffered, so that a short write (full disk, size limit) shows in
+        // the count here: QSaveFile::commit() does not notice a failure of the
+        // flush it does itself and would put a cut-off file in place.
+        const QByteArray content = serialise();
+        if (output_ && output_->write(content) == content.size())
             output_->commit(); // a failed write or commit leaves the old file
     }
     reset();
@@ -165,8 +170,8 @@ void KeyValueFile::parse(const QByteArray& utf8) {
                 qsizetype valueStart = equals < end ? equals + 1 : end;
                 while (valueStart < end && isBlank(utf8[valueStart]))
                     ++valueStart;
-                entries_.push_back({Kind::Key, utf8.mid(i, nameEnd - i),
-                                    utf8.mid(valueStart, end - valueStart)});
+                entries_.push_back(
+                    {Kind::Key, utf8.mid(i, nameEnd - i), utf8.mid(valueStart, end - valueStart)});
             }
         }
         start = end + 1;
@@ -271,8 +276,7 @@ bool KeyValueFile::examineKeys() {
 bool KeyValueFile::nextKey() {
     if (!held_)
         return false;
-    for (std::size_t i = static_cast<std::size_t>(currentPosition_ + 1); i < entries_.size();
-         ++i) {
+    for (std::size_t i = static_cast<std::size_t>(currentPosition_ + 1); i < entries_.size(); ++i) {
         if (entries_[i].kind == Kind::Group)
             return false;
         if (entries_[i].kind == Kind::Key) {

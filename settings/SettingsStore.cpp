@@ -65,8 +65,10 @@ QString defaultLanguage() {
 
 void loadSettings(const QString& programFolder, const QString& userFolder,
                   QString& settingsFolder, StoredSettings& stored) {
-    if (readSettingsFile(programFolder, stored))
-        return; // portable: saved back beside the program
+    if (readSettingsFile(programFolder, stored)) {
+        settingsFolder = programFolder; // portable: saved back beside the program
+        return;
+    }
     if (!platform::pathExists(userFolder))
         createFolderChain(userFolder);
     readSettingsFile(userFolder, stored);

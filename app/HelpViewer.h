@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Process.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace app {
+
+// The running help viewer and the watcher that notices when it ends. One lock
+// guards both fields. The watcher shares ownership, so the record outlives
+// the program's own use of it.
+struct HelpViewerWatch {
+    std::mutex lock;
+    std::optional<platform::ProcessHandle> helpViewer;
+    int helpWatcherRunning = 0;
+};
+
+inline constexpr int HelpWatchIntervalMs = 100;
+
+// The help file of a language: programFolder + "Torvane_" + id + ".help".
+QString helpFilePath(const QString& programFolder, const QString& languageId);
+
+// The viewer program beside Torvane.
+QString helpViewerProgram(const QString& programFolder);
+
+// Starts the viewer on the help file unless one is already running, and a
+// watcher thread for it. Nothing happens when it cannot be started.
+void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch, const QString& viewerProgram,
+              const QString& helpFile, const QString& workingFolder);
+
+// The watcher thread's body: every 100 ms, until told to stop or the viewer
+// has ended, in which case it releases the viewer.
+void WatchHelpViewer(std::shared_ptr<HelpViewerWatch> watch);
+
+// Ends a viewer that still runs; one that already ended is left to the watcher.
+void StopHelpViewer(HelpViewerWatch& watch);
+
+} // namespace app

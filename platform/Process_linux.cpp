@@ -1,0 +1,85 @@
+#include "Process.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// Called directly: the C library's wrappers are not declared for C++ everywhere.
+int pidfdOpen(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+int pidfdSendSignal(int pidfd, int signal) {
+    return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
+}
+
+} // namespace
+
+std::optional<ProcessHandle> startProcess(const QString& program, const QStringList& arguments,
+                                          const QString& workingFolder) {
+    std::vector<QByteArray> encoded;
+    encoded.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        encoded.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& item : encoded)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    if (!folder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return std::nullopt;
+
+    // The child cannot be reaped before we wait for it, so its number is
+    // still ours here.
+    const int pidfd = pidfdOpen(pid);
+    if (pidfd < 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    return ProcessHandle{pid, pidfd};
+}
+
+bool processRunning(const ProcessHandle& process) {
+    if (process.pidfd < 0)
+        return false;
+    pollfd watch{process.pidfd, POLLIN, 0};
+    // A process file descriptor becomes readable when the process ends.
+    return ::poll(&watch, 1, 0) == 0;
+}
+
+void endProcess(const ProcessHandle& process) {
+    if (process.pidfd >= 0)
+        pidfdSendSignal(process.pidfd, SIGKILL);
+}
+
+void releaseProcess(ProcessHandle& process) {
+    if (process.pidfd < 0)
+        return;
+    siginfo_t info{};
+    ::waitid(P_PIDFD, static_cast<id_t>(process.pidfd), &info, WEXITED);
+    ::close(process.pidfd);
+    process = ProcessHandle{};
+}
+
+} // namespace platform

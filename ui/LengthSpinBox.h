@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+
+#include <cstdint>
+
+namespace ui {
+
+// The length field: a text field that takes any typed text, with arrows (and
+// the Up and Down keys) that step the value within 3 to 64. The value is the
+// number its text shows; while the text is not a plain number in range, the
+// last such value stays.
+class LengthSpinBox : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    static constexpr int Minimum = 3;
+    static constexpr int Maximum = 64;
+
+    explicit LengthSpinBox(QWidget* parent = nullptr);
+
+    QString text() const;
+    int value() const { return value_; }
+
+    // Changes made by the program raise no user action.
+    void setText(const QString& text);
+    void setValue(int value);
+
+    void stepBy(int steps) override;
+
+signals:
+    // Every change of the text by the user and every step of the arrows.
+    void userChanged();
+
+protected:
+    StepEnabled stepEnabled() const override;
+
+private:
+    void takeValueFromText();
+
+    int value_ = Minimum;
+};
+
+} // namespace ui
