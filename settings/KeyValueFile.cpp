@@ -80,7 +80,9 @@ void KeyValueFile::reset() {
 
 bool KeyValueFile::open(const QString& path) {
     close();
-    if (QFileInfo(path).isDir())
+    // Only a regular file (or a link to one) is read: a folder has no
+    // content, and a pipe or device could block start-up for ever.
+    if (!QFileInfo(path).isFile())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -108,7 +110,6 @@ bool KeyValueFile::create(const QString& path) {
     // The new content goes to a temporary file beside the old one and replaces
     // it whole at close(), so the old file survives a crash or a full disk.
     auto output = std::make_unique<QSaveFile>(path);
-    output->setDirectWriteFallback(true);
     if (!output->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     output_ = std::move(output);

@@ -29,12 +29,12 @@ bool readSettingsFile(const QString& folder, StoredSettings& stored) {
     file.selectGroup(GeneralGroup);
     const core::PasswordOptions defaults;
     core::PasswordOptions& options = stored.options;
-    options.CapitalLetters = file.readInteger(QStringLiteral("CapitalLetters"),
-                                              defaults.CapitalLetters);
+    options.CapitalLetters =
+        file.readInteger(QStringLiteral("CapitalLetters"), defaults.CapitalLetters);
     options.Letters = file.readInteger(QStringLiteral("Letters"), defaults.Letters);
     options.Numbers = file.readInteger(QStringLiteral("Numbers"), defaults.Numbers);
-    options.SpecialCharacters = file.readInteger(QStringLiteral("SpecialCharacters"),
-                                                 defaults.SpecialCharacters);
+    options.SpecialCharacters =
+        file.readInteger(QStringLiteral("SpecialCharacters"), defaults.SpecialCharacters);
     options.Length = file.readInteger(QStringLiteral("Length"), defaults.Length);
     file.close();
     return true;
@@ -63,8 +63,8 @@ QString defaultLanguage() {
                                                                   QLatin1Char('_'));
 }
 
-void loadSettings(const QString& programFolder, const QString& userFolder,
-                  QString& settingsFolder, StoredSettings& stored) {
+void loadSettings(const QString& programFolder, const QString& userFolder, QString& settingsFolder,
+                  StoredSettings& stored) {
     if (readSettingsFile(programFolder, stored)) {
         settingsFolder = programFolder; // portable: saved back beside the program
         return;
