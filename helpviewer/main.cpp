@@ -15,6 +15,15 @@ QString readHelp(const QString& path, bool& readable) {
     return readable ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The window title: the help text's first top-level heading.
+QString titleOf(const QString& markdown) {
+    for (const QString& line : markdown.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("# ")))
+            return line.mid(2).trimmed();
+    }
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -32,12 +41,13 @@ int main(int argc, char** argv) {
     browser.setObjectName(QStringLiteral("help"));
     browser.setOpenExternalLinks(true);
     browser.resize(760, 600);
+    browser.document()->setDocumentMargin(14);
 
     bool readable = false;
     const QString text = readHelp(path, readable);
     if (readable) {
         browser.setMarkdown(text);
-        const QString title = browser.document()->metaInformation(QTextDocument::DocumentTitle);
+        const QString title = titleOf(text);
         browser.setWindowTitle(title.isEmpty() ? QStringLiteral("Torvane Help") : title);
     } else {
         browser.setWindowTitle(QStringLiteral("Torvane Help"));
