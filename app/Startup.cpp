@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/BuildSettings.h"
+#include "app/FirstPaintMarker.h"
 #include "app/HelpViewer.h"
 #include "app/WebLink.h"
 #include "core/PasswordGenerator.h"
@@ -98,6 +99,7 @@ bool StartUp(Program& program, const QString& programFolder) {
     });
 
     const bool generated = ui::GenerateIntoWindow(*program.window, program.loop->wordSource);
+    installFirstPaintMarker(program.window.get());
     program.window->show();
     state.quitRequested = 0;
     if (!generated)

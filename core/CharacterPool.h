@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace core {
 
@@ -24,7 +25,7 @@ public:
     char at(std::size_t position) const { return characters_[position]; }
 
 private:
-    void appendRange(char first, char last);
+    void append(std::string_view characters);
 
     std::array<char, Capacity> characters_{};
     std::size_t size_ = 0;

@@ -16,8 +16,7 @@ std::optional<std::uint32_t> Draw(std::uint32_t max, RandomWords& words) {
     }
 }
 
-std::optional<QString> GeneratePassword(const PasswordOptions& options,
-                                        const WordSource& source) {
+std::optional<QString> GeneratePassword(const PasswordOptions& options, const WordSource& source) {
     const CharacterPool pool(options);
     if (pool.empty() || options.Length <= 0)
         return QString();
