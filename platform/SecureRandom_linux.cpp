@@ -17,6 +17,8 @@ bool fillSecureRandomWords(std::span<std::uint32_t> words) {
                 continue;
             return false;
         }
+        if (got == 0)
+            return false; // a source that makes no progress would hang us
         bytes += got;
         remaining -= static_cast<std::size_t>(got);
     }
