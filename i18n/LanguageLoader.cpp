@@ -32,8 +32,7 @@ bool loadFile(const QString& path, StringTable& strings) {
     return true;
 }
 
-bool loadFromArchive(const QString& sourcePath, const QString& entryName,
-                     StringTable& strings) {
+bool loadFromArchive(const QString& sourcePath, const QString& entryName, StringTable& strings) {
     LanguageArchive archive;
     if (!archive.open(sourcePath))
         return false;
