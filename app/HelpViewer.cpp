@@ -20,7 +20,7 @@ QString helpViewerProgram(const QString& programFolder) {
 void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch, const QString& viewerProgram,
               const QString& helpFile, const QString& workingFolder) {
     const std::lock_guard guard(watch->lock);
-    if (false)
+    if (watch->helpViewer)
         return; // one viewer at a time; the running one keeps its file
     const auto viewer = platform::startProcess(viewerProgram, {helpFile}, workingFolder);
     if (!viewer)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <poll.h>
 #include <spawn.h>
@@ -43,6 +44,9 @@ std::optional<ProcessHandle> startProcess(const QString& program, const QStringL
     const QByteArray folder = QFile::encodeName(workingFolder);
     if (!folder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    // Nothing of ours is handed on but the standard streams, also not a
+    // descriptor that some library opened without close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -77,7 +81,10 @@ void releaseProcess(ProcessHandle& process) {
     if (process.pidfd < 0)
         return;
     siginfo_t info{};
-    ::waitid(P_PIDFD, static_cast<id_t>(process.pidfd), &info, WEXITED);
+    // A signal that interrupts the wait must not leave the process uncollected.
+    while (::waitid(P_PIDFD, static_cast<id_t>(process.pidfd), &info, WEXITED) != 0 &&
+           errno == EINTR) {
+    }
     ::close(process.pidfd);
     process = ProcessHandle{};
 }

@@ -1,0 +1,85 @@
+// The built program, started where no window can be opened.
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList filesBelow(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestTorvaneExecutable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noDisplayEndsQuietly_data();
+    void noDisplayEndsQuietly();
+};
+
+void TestTorvaneExecutable::noDisplayEndsQuietly_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList{};
+    QTest::newRow("a platform argument is not read")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    QTest::newRow("other arguments are not read")
+        << QStringList{QStringLiteral("--help"), QStringLiteral("-display"), QStringLiteral(":0")};
+}
+
+void TestTorvaneExecutable::noDisplayEndsQuietly() {
+    QFETCH(QStringList, arguments);
+    const QString display = QStringLiteral(":987");
+    if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X987")))
+        QSKIP("a display :987 exists here");
+
+    const QString program = QStringLiteral(TORVANE_EXECUTABLE);
+    const QString portableSettings = QFileInfo(program).path() + QStringLiteral("/Torvane.prefs");
+    const QByteArray portableBefore = contentOf(portableSettings);
+
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString home = temporary.filePath(QStringLiteral("home"));
+    const QString config = temporary.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(config));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+
+    QProcess torvane;
+    torvane.setProcessEnvironment(environment);
+    torvane.start(program, arguments);
+    QVERIFY2(torvane.waitForFinished(30000), qPrintable(torvane.errorString()));
+
+    const QByteArray errors = torvane.readAllStandardError();
+    QCOMPARE(torvane.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(torvane.exitCode(), 0);
+    QCOMPARE(errors.count('\n'), 1);
+    QVERIFY2(errors.endsWith('\n') && errors.size() > 1, errors.constData());
+    QCOMPARE(torvane.readAllStandardOutput(), QByteArray());
+    QCOMPARE(filesBelow(temporary.path()),
+             (QStringList{config, home})); // no settings file, no per-user folder
+    QCOMPARE(contentOf(portableSettings), portableBefore);
+}
+
+QTEST_GUILESS_MAIN(TestTorvaneExecutable)
+#include "test_torvane_executable.moc"
