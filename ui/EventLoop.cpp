@@ -124,7 +124,11 @@ void handleMainWindowEvent(MainLoop& loop, const Event& event) {
         }
         break;
     case EventKind::CloseRequest:
-        requestQuit(loop);
+        // The desktop offers the close box even while the main window is
+        // disabled (the about window is open); a disabled window takes no
+        // input, so the request is not answered then.
+        if (loop.window.isEnabled())
+            requestQuit(loop);
         break;
     case EventKind::Shortcut:
         break;
@@ -202,16 +206,11 @@ void RelabelMainWindow(MainWindow& window, i18n::StringTable& strings, Requester
     window.passwordFrame->setTitle(text("tMainYOURPASSWORD"));
     window.passwordField->setAccessibleName(window.passwordFrame->title());
     window.settingsFrame->setTitle(text("tMainSETTINGS"));
-    const char* const boxKeys[][2] = {{"tMainCAPITALLETTERS", "tMainCAPITALLETTERSTIP"},
-                                      {"tMainLETTERS", "tMainLETTERSTIP"},
-                                      {"tMainNUMBERS", "tMainNUMBERSTIP"},
-                                      {"tMainSPECIALCHARS", "tMainSPECIALCHARSTIP"}};
     for (int i = 0; i < 4; ++i) {
         QCheckBox* box = window.classBoxes[std::size_t(i)];
-        const QString label = text(boxKeys[i][0]);
-        box->setText(label);
-        box->setToolTip(plainToolTip(text(boxKeys[i][1])));
-        setClassBoxText(box, label);
+        box->setText(text(ClassBoxTextKeys[i].text));
+        box->setToolTip(plainToolTip(text(ClassBoxTextKeys[i].tip)));
+        fitClassBoxToText(box);
     }
     const QString lengthTip = text("tMainLENGTHTIP");
     window.lengthSpin->setToolTip(plainToolTip(lengthTip));

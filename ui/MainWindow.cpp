@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTextDocument>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -91,30 +92,18 @@ void buildControls(MainWindow& window, const MainWindowInputs& in) {
     window.settingsFrame->setTitle(text("tMainSETTINGS"));
     window.settingsFrame->setFont(normal);
 
-    struct BoxSpec {
-        int control;
-        const char* textKey;
-        const char* tipKey;
-        std::int64_t value;
-    };
-    const BoxSpec boxes[] = {
-        {CapitalLettersBox, "tMainCAPITALLETTERS", "tMainCAPITALLETTERSTIP",
-         in.options.CapitalLetters},
-        {LettersBox, "tMainLETTERS", "tMainLETTERSTIP", in.options.Letters},
-        {NumbersBox, "tMainNUMBERS", "tMainNUMBERSTIP", in.options.Numbers},
-        {SpecialCharsBox, "tMainSPECIALCHARS", "tMainSPECIALCHARSTIP",
-         in.options.SpecialCharacters},
-    };
-    for (const BoxSpec& spec : boxes) {
-        const int y = 110 + 30 * (spec.control - CapitalLettersBox);
-        auto* box = place<QCheckBox>(area, 20, y, 137, 20);
+    const std::int64_t ticks[4] = {in.options.CapitalLetters, in.options.Letters,
+                                   in.options.Numbers, in.options.SpecialCharacters};
+    for (int i = 0; i < 4; ++i) {
+        const int control = CapitalLettersBox + i;
+        auto* box = place<QCheckBox>(area, 20, 110 + 30 * i, 137, 20);
+        box->setText(text(ClassBoxTextKeys[i].text));
         box->setFont(normal);
-        box->setToolTip(plainToolTip(text(spec.tipKey)));
-        setClassBoxText(box, text(spec.textKey));
-        box->setChecked(spec.value != 0);
-        const int control = spec.control;
+        box->setToolTip(plainToolTip(text(ClassBoxTextKeys[i].tip)));
+        fitClassBoxToText(box);
+        box->setChecked(ticks[i] != 0);
         QObject::connect(box, &QCheckBox::clicked, box, [control] { post(control); });
-        window.classBoxes[std::size_t(spec.control - CapitalLettersBox)] = box;
+        window.classBoxes[std::size_t(i)] = box;
     }
 
     const QString lengthTip = text("tMainLENGTHTIP");
@@ -189,9 +178,8 @@ core::PasswordOptions MainWindow::optionsFromControls() const {
             ticked(SpecialCharsBox), lengthSlider->value()};
 }
 
-void setClassBoxText(QCheckBox* box, const QString& text) {
-    box->setText(text);
-    box->resize(box->fontMetrics().horizontalAdvance(text) + 20, box->height());
+void fitClassBoxToText(QCheckBox* box) {
+    box->resize(box->fontMetrics().horizontalAdvance(box->text()) + 20, box->height());
 }
 
 QString plainToolTip(const QString& text) {
@@ -214,11 +202,16 @@ std::unique_ptr<MainWindow> BuildMainWindow(const MainWindowInputs& inputs,
                            Qt::WindowCloseButtonHint);
     window->setFixedSize(MainWindowWidth, MainWindowHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centred by the outer size: the native window knows its frame where
+        // the platform tells it before the window is shown.
+        window->winId();
+        const QMargins frame =
+            window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+        const QSize outer = QSize(MainWindowWidth, MainWindowHeight).grownBy(frame);
         const QRect area = screen->geometry();
-        const QSize outer(std::min(area.width(), MainWindowWidth),
-                          std::min(area.height(), MainWindowHeight));
-        window->move(area.topLeft() + QPoint((area.width() - outer.width()) / 2,
-                                             (area.height() - outer.height()) / 2));
+        window->move(area.topLeft() +
+                     QPoint((area.width() - std::min(area.width(), outer.width())) / 2,
+                            (area.height() - std::min(area.height(), outer.height())) / 2));
     }
 
     buildMenu(*window, inputs, currentLanguageItem);

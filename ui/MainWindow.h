@@ -43,6 +43,18 @@ enum Control {
 // Menu item numbers; Languages items follow from 4 on.
 enum MenuItem { MenuQuit = 0, MenuOpenHelp = 1, MenuAbout = 2, MenuOpenWeb = 3 };
 
+// Text and tool tip keys of the four class check boxes, in control order.
+struct ClassBoxKeys {
+    const char* text;
+    const char* tip;
+};
+inline constexpr ClassBoxKeys ClassBoxTextKeys[4] = {
+    {"tMainCAPITALLETTERS", "tMainCAPITALLETTERSTIP"},
+    {"tMainLETTERS", "tMainLETTERSTIP"},
+    {"tMainNUMBERS", "tMainNUMBERSTIP"},
+    {"tMainSPECIALCHARS", "tMainSPECIALCHARSTIP"},
+};
+
 inline constexpr auto MainWindowTitle = "Torvane v1.0.0.0 (x64) - Velmora";
 inline constexpr int MainWindowWidth = 700;
 inline constexpr int MainWindowHeight = 345;
@@ -90,8 +102,8 @@ struct MainWindowInputs {
 std::unique_ptr<MainWindow> BuildMainWindow(const MainWindowInputs& inputs,
                                             std::int64_t& currentLanguageItem);
 
-// Sets a check box's text and narrows or widens it to its text plus 20.
-void setClassBoxText(QCheckBox* box, const QString& text);
+// Narrows or widens a check box to the width of its text plus 20.
+void fitClassBoxToText(QCheckBox* box);
 
 // A tool tip that shows its text as plain text.
 QString plainToolTip(const QString& text);

@@ -149,7 +149,8 @@ bool ShowRequester(const QString& message, const RequesterStyle& style, std::int
             events().post({number, EventKind::Control, control});
         });
     };
-    if (style.ButtonAlign == 0 || style.ButtonAlign == 1)
+    // With a single text there is only the right-hand button.
+    if (buttons.two && (style.ButtonAlign == 0 || style.ButtonAlign == 1))
         makeButton(style.ButtonAlign == 0 ? messageLeft : width - 190, buttons.first, LeftButton);
     makeButton(width - 95, buttons.second, RightButton);
 
