@@ -6,8 +6,6 @@
 #include "settings/SettingsStore.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace i18n {
 namespace {
@@ -34,12 +32,10 @@ QString baseName(const QString& entryName) {
     return entryName.mid(slash + 1);
 }
 
-// Catalogues the language file at `path` under its display name; a later
-// file with the same display name takes the entry over.
-void catalogueFile(const QString& path, const QString& code, LanguageCatalogue& catalogue) {
-    settings::KeyValueFile file;
-    if (!file.open(path))
-        return;
+// Catalogues an opened language file under its display name; a later file
+// with the same display name takes the entry over.
+void catalogueFile(settings::KeyValueFile& file, const QString& code,
+                   LanguageCatalogue& catalogue) {
     file.selectGroup(QStringLiteral("LANGUAGE FILE"));
     const QString displayName = file.readText(QStringLiteral("tLangFileNAME"), QString());
     file.close();
@@ -53,23 +49,26 @@ void catalogueFolder(const QString& sourcePath, LanguageCatalogue& catalogue) {
                       QDir::Unsorted,
                       QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
                           QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    for (const QString& name : folder.entryList())
-        catalogueFile(sourcePath + QLatin1Char('/') + name, languageCodeOf(name), catalogue);
+    for (const QString& name : folder.entryList()) {
+        settings::KeyValueFile file;
+        if (file.open(sourcePath + QLatin1Char('/') + name))
+            catalogueFile(file, languageCodeOf(name), catalogue);
+    }
 }
 
 void catalogueArchive(const QString& sourcePath, LanguageCatalogue& catalogue) {
     LanguageArchive archive;
     if (!archive.open(sourcePath))
         return;
-    const QTemporaryDir folder;
     while (archive.nextEntry()) {
         if (archive.entryIsFolder() || !hasLanguageExtension(archive.entryName()))
             continue;
-        const auto copy = archive.copyEntryInto(folder);
-        if (!copy)
+        const auto data = archive.readEntry();
+        if (!data)
             continue;
-        catalogueFile(*copy, languageCodeOf(baseName(archive.entryName())), catalogue);
-        QFile::remove(*copy);
+        settings::KeyValueFile file;
+        file.openBytes(*data);
+        catalogueFile(file, languageCodeOf(baseName(archive.entryName())), catalogue);
     }
 }
 

@@ -3,32 +3,27 @@
 #include "i18n/LanguageSource.h"
 #include "settings/KeyValueFile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <utility>
-#include <vector>
-
 namespace i18n {
 namespace {
 
-// Walks every group and key of the language file at `path`.
-bool loadFile(const QString& path, StringTable& strings) {
-    settings::KeyValueFile file;
-    if (!file.open(path))
-        return false;
-    // Read the whole walk first so that the table changes only on success.
-    std::vector<std::pair<QString, QString>> texts;
+// Walks every group and key of an opened language file into `strings`; of a
+// key that stands more than once, the last occurrence wins.
+void walkInto(settings::KeyValueFile& file, StringTable& strings) {
     file.examineGroups();
     while (file.nextGroup()) {
         if (!file.examineKeys())
             continue;
         while (file.nextKey())
-            texts.emplace_back(file.keyName(), file.keyValue());
+            strings[file.keyName()] = file.keyValue();
     }
     file.close();
-    for (auto& [key, text] : texts)
-        strings[key] = std::move(text);
+}
+
+bool loadFile(const QString& path, StringTable& strings) {
+    settings::KeyValueFile file;
+    if (!file.open(path))
+        return false;
+    walkInto(file, strings);
     return true;
 }
 
@@ -39,13 +34,13 @@ bool loadFromArchive(const QString& sourcePath, const QString& entryName, String
     while (archive.nextEntry()) {
         if (archive.entryName() != entryName)
             continue;
-        const QTemporaryDir folder;
-        const auto copy = archive.copyEntryInto(folder);
-        if (!copy)
+        const auto data = archive.readEntry();
+        if (!data)
             return false;
-        const bool loaded = loadFile(*copy, strings);
-        QFile::remove(*copy);
-        return loaded;
+        settings::KeyValueFile file;
+        file.openBytes(*data);
+        walkInto(file, strings);
+        return true;
     }
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -63,42 +62,24 @@ bool LanguageArchive::nextEntry() {
     return true;
 }
 
-std::optional<QString> LanguageArchive::copyEntryInto(const QTemporaryDir& folder) {
-    if (!reader_ || !folder.isValid() || !entryIsRegular_ || entryIsEncrypted_ ||
-        !isPlainEntryName(entryName_))
+std::optional<QByteArray> LanguageArchive::readEntry() {
+    if (!reader_ || !entryIsRegular_ || entryIsEncrypted_ || !isPlainEntryName(entryName_))
         return std::nullopt;
-
-    const QString path = folder.filePath(entryName_);
-    QFile copy(path);
-    // NewOnly refuses anything already standing under the name, links included.
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return std::nullopt;
-
-    qint64 total = 0;
-    bool complete = false;
+    QByteArray data;
     for (;;) {
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
         const int status = archive_read_data_block(reader_, &block, &size, &offset);
-        if (status == ARCHIVE_EOF) {
-            complete = true;
+        if (status == ARCHIVE_EOF)
             break;
-        }
-        if (status != ARCHIVE_OK)
-            break;
-        total += static_cast<qint64>(size);
-        if (total > MaxEntrySize ||
-            copy.write(static_cast<const char*>(block), static_cast<qint64>(size)) !=
-                static_cast<qint64>(size))
-            break;
+        if (status != ARCHIVE_OK || data.size() + qint64(size) > MaxEntrySize)
+            return std::nullopt;
+        data.append(static_cast<const char*>(block), qsizetype(size));
     }
-    copy.close();
-    if (!complete || total == 0 || copy.error() != QFileDevice::NoError) {
-        QFile::remove(path);
+    if (data.isEmpty())
         return std::nullopt;
-    }
-    return path;
+    return data;
 }
 
 } // namespace i18n

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
-class QTemporaryDir;
 struct archive;
 
 namespace i18n {
@@ -21,10 +21,10 @@ enum class StoreKind {
 };
 StoreKind storeKindAt(const QString& sourcePath);
 
-// Walks a ZIP archive of language files and copies single entries out into a
-// private temporary folder. Entry names come from the archive, so a copy is
-// only ever made of a regular, unencrypted entry whose name is a plain file
-// name, and never of more than a language file can sensibly hold.
+// Walks a ZIP archive of language files and reads single entries into
+// memory; nothing of the archive is ever written to disk. Only a regular,
+// unencrypted entry whose name is a plain file name is read, and never more
+// than a language file can sensibly hold.
 class LanguageArchive {
 public:
     static constexpr qint64 MaxEntrySize = 4 * 1024 * 1024;
@@ -42,10 +42,9 @@ public:
     QString entryName() const { return entryName_; }
     bool entryIsFolder() const { return entryIsFolder_; }
 
-    // Copies the current entry's data into `folder` under the entry's name.
-    // Returns the copy's path, or nothing when the entry may not or cannot be
-    // copied, or holds no data (a partial copy is removed).
-    std::optional<QString> copyEntryInto(const QTemporaryDir& folder);
+    // The current entry's data, read to its end. Nothing when the entry may
+    // not or cannot be read whole, or holds no data.
+    std::optional<QByteArray> readEntry();
 
 private:
     struct archive* reader_ = nullptr;
@@ -55,7 +54,8 @@ private:
     bool entryIsEncrypted_ = false;
 };
 
-// True when `name` is a plain file name that may be written into a folder.
+// True when `name` is a plain file name: not inside a folder of the archive,
+// no path of its own.
 bool isPlainEntryName(const QString& name);
 
 } // namespace i18n

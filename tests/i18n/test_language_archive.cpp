@@ -82,8 +82,7 @@ bool damageArchive(const QString& path, const QString& how) {
     return writeFile(path, bytes);
 }
 
-// Records the folders made directly in a folder while it runs: for each, the
-// mode it had and a handle that tells later whether it is still there.
+// Records every file or folder made directly in a folder while it runs.
 class FolderWatch {
 public:
     struct Folder {
@@ -146,7 +145,7 @@ private:
                 return;
             for (ssize_t at = 0; at < size;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if ((event->mask & IN_ISDIR) && event->len > 0)
+                if (event->len > 0)
                     record(QByteArray(event->name));
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
@@ -178,12 +177,12 @@ class TestLanguageArchive : public QObject {
 private slots:
     void plainEntryNames_data();
     void plainEntryNames();
-    void copiesOnlyPlainRegularEntries();
+    void readsOnlyPlainRegularEntries();
     void archiveStore_data();
     void archiveStore();
-    void temporaryFolderThatCannotBeMade();
-    void copiesGoIntoPrivateFolderThatIsRemoved_data();
-    void copiesGoIntoPrivateFolderThatIsRemoved();
+    void unusableTemporaryFolderChangesNothing();
+    void nothingIsWrittenToTheTemporaryFolder_data();
+    void nothingIsWrittenToTheTemporaryFolder();
 };
 
 void TestLanguageArchive::plainEntryNames_data() {
@@ -212,7 +211,7 @@ void TestLanguageArchive::plainEntryNames() {
     QCOMPARE(i18n::isPlainEntryName(name), plain);
 }
 
-void TestLanguageArchive::copiesOnlyPlainRegularEntries() {
+void TestLanguageArchive::readsOnlyPlainRegularEntries() {
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
     const QByteArray edge = paddedLanguageFile("Edge", LanguageArchive::MaxEntrySize);
@@ -232,28 +231,23 @@ void TestLanguageArchive::copiesOnlyPlainRegularEntries() {
     };
     QVERIFY(writeZip(sandbox.storePath(), entries));
 
-    QStringList copied;
-    {
-        const QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        LanguageArchive archive;
-        QVERIFY(archive.open(sandbox.storePath()));
-        QStringList walked;
-        while (archive.nextEntry()) {
-            walked << archive.entryName();
-            const auto copy = archive.copyEntryInto(folder);
-            if (!copy)
-                continue;
-            QCOMPARE(*copy, folder.filePath(archive.entryName()));
-            copied << archive.entryName();
-        }
-        QCOMPARE(walked.size(), entries.size());
-        QCOMPARE(copied, (QStringList{"plain.language", "notes.txt", "edge.language"}));
-        QCOMPARE(contentsOf(folder.path()),
-                 (QStringList{"edge.language", "notes.txt", "plain.language"}));
-        QCOMPARE(readFile(folder.filePath("plain.language")), entries[0].data);
-        QCOMPARE(readFile(folder.filePath("edge.language")), edge);
+    QStringList read;
+    LanguageArchive archive;
+    QVERIFY(archive.open(sandbox.storePath()));
+    QStringList walked;
+    while (archive.nextEntry()) {
+        walked << archive.entryName();
+        const auto data = archive.readEntry();
+        if (!data)
+            continue;
+        read << archive.entryName();
+        if (archive.entryName() == QLatin1String("plain.language"))
+            QCOMPARE(*data, entries[0].data);
+        if (archive.entryName() == QLatin1String("edge.language"))
+            QCOMPARE(*data, edge);
     }
+    QCOMPARE(walked.size(), entries.size());
+    QCOMPARE(read, (QStringList{"plain.language", "notes.txt", "edge.language"}));
     QCOMPARE(sandbox.strayFiles(), QStringList());
 }
 
@@ -396,7 +390,9 @@ void TestLanguageArchive::archiveStore() {
     QCOMPARE(sandbox.strayFiles(), QStringList());
 }
 
-void TestLanguageArchive::temporaryFolderThatCannotBeMade() {
+// Nothing is copied out of the archive, so a temporary folder that cannot be
+// used makes no difference.
+void TestLanguageArchive::unusableTemporaryFolderChangesNothing() {
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
     QVERIFY(writeZip(sandbox.storePath(), {language("en_GB.language", "English", "en")}));
@@ -407,26 +403,25 @@ void TestLanguageArchive::temporaryFolderThatCannotBeMade() {
     i18n::LanguageCatalogue catalogue;
     QString code = QStringLiteral("de_DE");
     i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, code);
-    QCOMPARE(catalogue.size(), std::size_t(0));
+    QCOMPARE(catalogue.size(), std::size_t(1));
     QCOMPARE(code, QStringLiteral("en_GB"));
 
     i18n::StringTable strings;
-    QVERIFY(!i18n::LoadLanguage(sandbox.storePath(), code, strings));
-    QCOMPARE(strings.size(), std::size_t(0));
+    QVERIFY(i18n::LoadLanguage(sandbox.storePath(), code, strings));
+    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tLangFileNAME")), QStringLiteral("English"));
     QCOMPARE(sandbox.strayFiles(), QStringList{"tmp/file"});
 }
 
-void TestLanguageArchive::copiesGoIntoPrivateFolderThatIsRemoved_data() {
+void TestLanguageArchive::nothingIsWrittenToTheTemporaryFolder_data() {
     QTest::addColumn<bool>("catalogue");
 
     QTest::newRow("building the catalogue") << true;
     QTest::newRow("loading a language") << false;
 }
 
-// The operation's folder lives for as long as it copies and reads entries;
-// several large entries keep it there long enough to be looked at while it
-// exists. Should the watch still miss it every time, the test is skipped.
-void TestLanguageArchive::copiesGoIntoPrivateFolderThatIsRemoved() {
+// Entries are read into memory: nothing is made in the temporary folder, and
+// a link or a pipe planted there under an entry's name is never touched.
+void TestLanguageArchive::nothingIsWrittenToTheTemporaryFolder() {
     QFETCH(bool, catalogue);
 
     Sandbox sandbox;
@@ -434,46 +429,33 @@ void TestLanguageArchive::copiesGoIntoPrivateFolderThatIsRemoved() {
     QList<ZipEntry> entries;
     for (int i = 0; i < 6; ++i) {
         entries << fileEntry(QStringLiteral("l%1.language").arg(i),
-                             paddedLanguageFile(QStringLiteral("Language %1").arg(i),
-                                                LanguageArchive::MaxEntrySize - 100));
+                             paddedLanguageFile(QStringLiteral("Language %1").arg(i), 64 * 1024));
     }
     QVERIFY(writeZip(sandbox.storePath(), entries));
+    const QString target = sandbox.outsidePath() + QStringLiteral("/target");
+    QVERIFY(writeFile(target, "untouched"));
+    QVERIFY(QFile::link(target, sandbox.tempPath() + QStringLiteral("/l5.language")));
+    QCOMPARE(::mkfifo(QFile::encodeName(sandbox.tempPath() + QStringLiteral("/l4.language")), 0600),
+             0);
 
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        FolderWatch watch(sandbox.tempPath());
-        QVERIFY(watch.isValid());
-        if (catalogue) {
-            i18n::LanguageCatalogue built;
-            QString code = QStringLiteral("l5");
-            i18n::BuildLanguageCatalogue(sandbox.storePath(), built, code);
-            QCOMPARE(built.size(), std::size_t(6));
-            QCOMPARE(code, QStringLiteral("l5"));
-        } else {
-            i18n::StringTable strings;
-            QVERIFY(i18n::LoadLanguage(sandbox.storePath(), QStringLiteral("l5"), strings));
-            QCOMPARE(i18n::LookupText(strings, QStringLiteral("tLangFileNAME")),
-                     QStringLiteral("Language 5"));
-        }
-        const QList<FolderWatch::Folder>& folders = watch.stop();
-        QCOMPARE(sandbox.strayFiles(), QStringList());
-        QVERIFY2(!folders.isEmpty(), "no folder was made in the temporary folder");
-
-        bool seen = false;
-        for (const FolderWatch::Folder& folder : folders) {
-            if (folder.handle < 0)
-                continue;
-            seen = true;
-            // Private when it was made and when it was removed.
-            QCOMPARE(folder.mode & 07777, mode_t(0700));
-            struct stat last {};
-            QCOMPARE(::fstat(folder.handle, &last), 0);
-            QCOMPARE(last.st_mode & 07777, mode_t(0700));
-            QCOMPARE(last.st_nlink, nlink_t(0));
-        }
-        if (seen)
-            return;
+    FolderWatch watch(sandbox.tempPath());
+    QVERIFY(watch.isValid());
+    if (catalogue) {
+        i18n::LanguageCatalogue built;
+        QString code = QStringLiteral("l5");
+        i18n::BuildLanguageCatalogue(sandbox.storePath(), built, code);
+        QCOMPARE(built.size(), std::size_t(6));
+        QCOMPARE(code, QStringLiteral("l5"));
+    } else {
+        i18n::StringTable strings;
+        QVERIFY(i18n::LoadLanguage(sandbox.storePath(), QStringLiteral("l5"), strings));
+        QCOMPARE(i18n::LookupText(strings, QStringLiteral("tLangFileNAME")),
+                 QStringLiteral("Language 5"));
     }
-    QSKIP("the operation's folder was always gone before it could be looked at");
+    QCOMPARE(watch.stop().size(), 0);
+    QCOMPARE(readFile(target), QByteArray("untouched"));
+    QCOMPARE(sandbox.strayFiles(),
+             (QStringList{"outside/target", "tmp/l4.language", "tmp/l5.language"}));
 }
 
 QTEST_GUILESS_MAIN(TestLanguageArchive)
