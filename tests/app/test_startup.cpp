@@ -3,6 +3,7 @@
 // and the settings file that shut-down leaves behind.
 #include "ViewerKit.h"
 #include "app/Startup.h"
+#include "tests/TestFiles.h"
 #include "ui/LengthSpinBox.h"
 #include "ui/MainWindow.h"
 
@@ -44,16 +45,6 @@ QByteArray settingsFile(const QByteArray& language, const QByteArray& general) {
     for (const QByteArray& line : general.split('|'))
         bytes += line + "\r\n";
     return bytes;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // What the confirmation requester showed before it was answered.
@@ -132,8 +123,8 @@ void TestStartup::init() {
     for (const QString& folder :
          {programFolder_ + QLatin1String("Torvane.lang"), configFolder_, home})
         QVERIFY(QDir().mkpath(folder));
-    QVERIFY(
-        writeFile(programFolder_ + QLatin1String("Torvane.lang/en_GB.language"), EnglishLanguage));
+    QVERIFY(testfiles::writeBytes(programFolder_ + QLatin1String("Torvane.lang/en_GB.language"),
+                                  EnglishLanguage));
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder_));
     ui::events().clear();
@@ -170,9 +161,10 @@ RequesterSeen TestStartup::quit(app::Program& program) {
 }
 
 void TestStartup::optionsChangedInTheWindowAreSaved() {
-    QVERIFY(writeFile(settingsPath(), settingsFile("en_GB", "CapitalLetters = 0|Letters = 1|"
-                                                            "Numbers = 1|SpecialCharacters = 0|"
-                                                            "Length = 20")));
+    QVERIFY(testfiles::writeBytes(settingsPath(),
+                                  settingsFile("en_GB", "CapitalLetters = 0|Letters = 1|"
+                                                        "Numbers = 1|SpecialCharacters = 0|"
+                                                        "Length = 20")));
     app::Program program;
     QVERIFY(start(program));
     ui::MainWindow& window = *program.window;
@@ -200,16 +192,16 @@ void TestStartup::optionsChangedInTheWindowAreSaved() {
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Leave"), QStringLiteral("Stay")}));
     QCOMPARE(program.state.quitRequested, 1);
 
-    QCOMPARE(contentOf(settingsPath()), QByteArray("\xEF\xBB\xBF\r\n"
-                                                   "; Torvane Preferences\r\n"
-                                                   "[Language]\r\n"
-                                                   "Language = en_GB\r\n"
-                                                   "[General]\r\n"
-                                                   "CapitalLetters = 1\r\n"
-                                                   "Letters = 0\r\n"
-                                                   "Numbers = 0\r\n"
-                                                   "SpecialCharacters = 1\r\n"
-                                                   "Length = 21\r\n"));
+    QCOMPARE(testfiles::readBytes(settingsPath()), QByteArray("\xEF\xBB\xBF\r\n"
+                                                              "; Torvane Preferences\r\n"
+                                                              "[Language]\r\n"
+                                                              "Language = en_GB\r\n"
+                                                              "[General]\r\n"
+                                                              "CapitalLetters = 1\r\n"
+                                                              "Letters = 0\r\n"
+                                                              "Numbers = 0\r\n"
+                                                              "SpecialCharacters = 1\r\n"
+                                                              "Length = 21\r\n"));
     // Portable use: nothing is made in the per-user folder.
     QVERIFY(!QFileInfo::exists(configFolder_ + QLatin1String("/Velmora")));
 }
@@ -220,16 +212,7 @@ void TestStartup::quitWithoutChanges_data() {
     QTest::addColumn<bool>("portable");       // saved beside the program, else per user
     QTest::addColumn<QByteArray>("saved");
 
-    const QByteArray defaults = "\xEF\xBB\xBF\r\n"
-                                "; Torvane Preferences\r\n"
-                                "[Language]\r\n"
-                                "Language = en_GB\r\n"
-                                "[General]\r\n"
-                                "CapitalLetters = 1\r\n"
-                                "Letters = 0\r\n"
-                                "Numbers = 0\r\n"
-                                "SpecialCharacters = 0\r\n"
-                                "Length = 16\r\n";
+    const QByteArray defaults = testfiles::settingsFileBytes("en_GB");
     QCOMPARE(defaults.size(), 151);
     QTest::newRow("no settings file anywhere")
         << QByteArray() << "^[A-Z]{16}$" << false << defaults;
@@ -259,7 +242,7 @@ void TestStartup::quitWithoutChanges() {
     QFETCH(bool, portable);
     QFETCH(QByteArray, saved);
     if (!settings.isEmpty())
-        QVERIFY(writeFile(settingsPath(), settings));
+        QVERIFY(testfiles::writeBytes(settingsPath(), settings));
 
     app::Program program;
     QVERIFY(start(program));
@@ -270,7 +253,7 @@ void TestStartup::quitWithoutChanges() {
         QVERIFY(QFileInfo(userSettingsPath()).dir().exists());
 
     QVERIFY(quit(program).answered);
-    QCOMPARE(contentOf(portable ? settingsPath() : userSettingsPath()), saved);
+    QCOMPARE(testfiles::readBytes(portable ? settingsPath() : userSettingsPath()), saved);
     QVERIFY(!QFileInfo::exists(portable ? userSettingsPath() : settingsPath()));
 }
 

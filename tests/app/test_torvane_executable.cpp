@@ -1,4 +1,6 @@
 // The built program, started where no window can be opened.
+#include "tests/TestFiles.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,11 +17,6 @@ QStringList filesBelow(const QString& folder) {
         found << it.next();
     found.sort();
     return found;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -49,7 +46,7 @@ void TestTorvaneExecutable::noDisplayEndsQuietly() {
 
     const QString program = QStringLiteral(TORVANE_EXECUTABLE);
     const QString portableSettings = QFileInfo(program).path() + QStringLiteral("/Torvane.prefs");
-    const QByteArray portableBefore = contentOf(portableSettings);
+    const QByteArray portableBefore = testfiles::readBytes(portableSettings);
 
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
@@ -78,7 +75,7 @@ void TestTorvaneExecutable::noDisplayEndsQuietly() {
     QCOMPARE(torvane.readAllStandardOutput(), QByteArray());
     QCOMPARE(filesBelow(temporary.path()),
              (QStringList{config, home})); // no settings file, no per-user folder
-    QCOMPARE(contentOf(portableSettings), portableBefore);
+    QCOMPARE(testfiles::readBytes(portableSettings), portableBefore);
 }
 
 QTEST_GUILESS_MAIN(TestTorvaneExecutable)

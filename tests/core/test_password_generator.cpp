@@ -68,8 +68,8 @@ void TestPasswordGenerator::classCombinations_data() {
 void TestPasswordGenerator::classCombinations() {
     QFETCH(int, mask);
     QFETCH(int, poolSize);
-    PasswordOptions options{mask & 1 ? 1 : 0, mask & 2 ? 1 : 0, mask & 4 ? 1 : 0,
-                            mask & 8 ? 1 : 0, 16};
+    PasswordOptions options{mask & 1 ? 1 : 0, mask & 2 ? 1 : 0, mask & 4 ? 1 : 0, mask & 8 ? 1 : 0,
+                            16};
     QCOMPARE(int(core::CharacterPool(options).size()), poolSize);
 
     const auto allowed = [mask](QChar c) {
@@ -174,8 +174,8 @@ void TestPasswordGenerator::failingSourceGivesNoPassword() {
     ScriptedSource scripted;
     for (int i = 0; i < wordsBeforeFailure; ++i)
         scripted.words.push_back(i == 0 ? 0xFFFFFFFFu : std::uint32_t(i));
-    const auto password = core::GeneratePassword(PasswordOptions{1, 1, 1, 1, 16},
-                                                 scripted.source());
+    const auto password =
+        core::GeneratePassword(PasswordOptions{1, 1, 1, 1, 16}, scripted.source());
     QVERIFY(!password.has_value());
 }
 
@@ -185,8 +185,8 @@ void TestPasswordGenerator::eachWordIsUsedOnce() {
     ScriptedSource scripted;
     for (std::uint32_t i = 0; i < 64; ++i)
         scripted.words.push_back(i);
-    const auto password = core::GeneratePassword(PasswordOptions{1, 0, 0, 0, 30},
-                                                 scripted.source());
+    const auto password =
+        core::GeneratePassword(PasswordOptions{1, 0, 0, 0, 30}, scripted.source());
     QVERIFY(password.has_value());
     QCOMPARE(*password, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"));
     QCOMPARE(scripted.delivered, std::size_t{30});

@@ -2,6 +2,7 @@
 // byte: when the program is killed in the middle of saves, and when the
 // disk is full.
 #include "settings/SettingsStore.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,25 +15,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-namespace {
-
-QByteArray settingsBytes(const QString& language, const core::PasswordOptions& options) {
-    return "\xEF\xBB\xBF\r\n; Torvane Preferences\r\n[Language]\r\nLanguage = " +
-           language.toUtf8() +
-           "\r\n[General]\r\nCapitalLetters = " + QByteArray::number(options.CapitalLetters) +
-           "\r\nLetters = " + QByteArray::number(options.Letters) +
-           "\r\nNumbers = " + QByteArray::number(options.Numbers) +
-           "\r\nSpecialCharacters = " + QByteArray::number(options.SpecialCharacters) +
-           "\r\nLength = " + QByteArray::number(options.Length) + "\r\n";
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
-
 class TestCrashSafeSettings : public QObject {
     Q_OBJECT
 
@@ -40,8 +22,8 @@ private slots:
     void killedDuringSavesLeavesOldOrNew() {
         const QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Torvane.prefs"));
-        const QByteArray first = settingsBytes(QStringLiteral("en_GB"), {1, 0, 0, 0, 16});
-        const QByteArray second = settingsBytes(QStringLiteral("de_DE"), {1, 1, 1, 1, 64});
+        const QByteArray first = testfiles::settingsFileBytes("en_GB", {1, 0, 0, 0, 16});
+        const QByteArray second = testfiles::settingsFileBytes("de_DE", {1, 1, 1, 1, 64});
 
         settings::saveSettings(folder.path() + QLatin1Char('/'),
                                {QStringLiteral("en_GB"), {1, 0, 0, 0, 16}});
@@ -56,7 +38,7 @@ private slots:
             ::kill(pid_t(saver.processId()), SIGKILL);
             QVERIFY(saver.waitForFinished(5000));
 
-            const QByteArray content = readAll(path);
+            const QByteArray content = testfiles::readBytes(path);
             QVERIFY2(content == first || content == second, content.constData());
             (content == first ? sawFirst : sawSecond)++;
         }
@@ -71,9 +53,9 @@ private slots:
                     "size=64k") != 0)
             QSKIP("no tmpfs can be mounted here");
         const QString folder = mountPoint.path() + QLatin1Char('/');
-        const QByteArray old = settingsBytes(QStringLiteral("en_GB"), {1, 0, 0, 0, 16});
+        const QByteArray old = testfiles::settingsFileBytes("en_GB", {1, 0, 0, 0, 16});
         settings::saveSettings(folder, {QStringLiteral("en_GB"), {1, 0, 0, 0, 16}});
-        QCOMPARE(readAll(folder + QStringLiteral("Torvane.prefs")), old);
+        QCOMPARE(testfiles::readBytes(folder + QStringLiteral("Torvane.prefs")), old);
 
         // Fill the file system to the last byte.
         {
@@ -86,7 +68,7 @@ private slots:
             }
         }
         settings::saveSettings(folder, {QStringLiteral("de_DE"), {1, 1, 1, 1, 64}});
-        QCOMPARE(readAll(folder + QStringLiteral("Torvane.prefs")), old);
+        QCOMPARE(testfiles::readBytes(folder + QStringLiteral("Torvane.prefs")), old);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
         QVERIFY(::umount(QFile::encodeName(mountPoint.path()).constData()) == 0);
     }

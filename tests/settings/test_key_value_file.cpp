@@ -1,4 +1,5 @@
 #include "settings/KeyValueFile.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,24 +15,15 @@ using settings::KeyValueFile;
 
 namespace {
 
+using testfiles::readBytes;
+using testfiles::writeBytes;
+
 // What every written file starts with: the byte-order mark and an empty line.
 const QByteArray Header("\xEF\xBB\xBF\r\n");
 
 // A byte string that may hold NUL bytes.
 template <std::size_t N> QByteArray raw(const char (&text)[N]) {
     return QByteArray(text, static_cast<qsizetype>(N - 1));
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(unreadable)";
-    return file.readAll();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Everything the walk visits: "[" for each group header, "name=value" for each key.

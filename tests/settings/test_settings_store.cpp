@@ -1,4 +1,5 @@
 #include "settings/SettingsStore.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,17 +20,11 @@ using settings::StoredSettings;
 
 namespace {
 
+using testfiles::readBytes;
+using testfiles::writeBytes;
+
 // The settings file as saved with the default options and language en_GB.
-const QByteArray DefaultFile("\xEF\xBB\xBF\r\n"
-                             "; Torvane Preferences\r\n"
-                             "[Language]\r\n"
-                             "Language = en_GB\r\n"
-                             "[General]\r\n"
-                             "CapitalLetters = 1\r\n"
-                             "Letters = 0\r\n"
-                             "Numbers = 0\r\n"
-                             "SpecialCharacters = 0\r\n"
-                             "Length = 16\r\n");
+const QByteArray DefaultFile = testfiles::settingsFileBytes("en_GB");
 
 // The environment variables these tests set; "-" in a table means unset.
 const char* const TouchedVariables[] = {"HOME", "XDG_CONFIG_HOME", "LC_ALL", "LC_MESSAGES", "LANG"};
@@ -39,18 +34,6 @@ void setVariable(const char* name, const QByteArray& value) {
         qunsetenv(name);
     else
         qputenv(name, value);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(unreadable)";
-    return file.readAll();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QStringList entriesOf(const QString& folder) {
