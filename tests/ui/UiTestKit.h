@@ -112,6 +112,15 @@ private:
     QTemporaryDir folder_;
 };
 
+// Two languages in one folder store: "Alpha" (aa_AA) and "Beta" (bb_BB).
+struct TwoLanguages {
+    Texts alpha = textsFor(QStringLiteral("Alpha"));
+    Texts beta = textsFor(QStringLiteral("Be"));
+    LanguageStore store;
+    bool ready = store.add(QStringLiteral("Alpha"), QStringLiteral("aa_AA"), alpha) &&
+                 store.add(QStringLiteral("Beta"), QStringLiteral("bb_BB"), beta);
+};
+
 inline std::int64_t colourValue(const QColor& colour) {
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }

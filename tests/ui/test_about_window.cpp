@@ -108,11 +108,11 @@ void TestAboutWindow::layout() {
 }
 
 void TestAboutWindow::textsFollowTheLanguage() {
-    const uitest::Texts alpha = uitest::textsFor(QStringLiteral("Alpha"));
-    const uitest::Texts beta = uitest::textsFor(QStringLiteral("Be"));
-    uitest::LanguageStore store;
-    QVERIFY(store.add(QStringLiteral("Alpha"), QStringLiteral("aa_AA"), alpha));
-    QVERIFY(store.add(QStringLiteral("Beta"), QStringLiteral("bb_BB"), beta));
+    const uitest::TwoLanguages languages;
+    QVERIFY(languages.ready);
+    const uitest::Texts& alpha = languages.alpha;
+    const uitest::Texts& beta = languages.beta;
+    const uitest::LanguageStore& store = languages.store;
     Program program;
     program.useStore(store, QStringLiteral("aa_AA"));
     ui::MainWindow& window = program.build();

@@ -680,11 +680,11 @@ void TestMainLoop::menuCommands() {
 }
 
 void TestMainLoop::languageSwitch() {
-    const uitest::Texts alpha = uitest::textsFor(QStringLiteral("Alpha"));
-    const uitest::Texts beta = uitest::textsFor(QStringLiteral("Be"));
-    uitest::LanguageStore store;
-    QVERIFY(store.add(QStringLiteral("Alpha"), QStringLiteral("aa_AA"), alpha));
-    QVERIFY(store.add(QStringLiteral("Beta"), QStringLiteral("bb_BB"), beta));
+    const uitest::TwoLanguages languages;
+    QVERIFY(languages.ready);
+    const uitest::Texts& alpha = languages.alpha;
+    const uitest::Texts& beta = languages.beta;
+    const uitest::LanguageStore& store = languages.store;
 
     Program program;
     program.useStore(store, QStringLiteral("aa_AA"));
@@ -791,11 +791,9 @@ void TestMainLoop::languageSwitch() {
 }
 
 void TestMainLoop::checkedLanguageChangesNothing() {
-    uitest::LanguageStore store;
-    QVERIFY(store.add(QStringLiteral("Alpha"), QStringLiteral("aa_AA"),
-                      uitest::textsFor(QStringLiteral("Alpha"))));
-    QVERIFY(store.add(QStringLiteral("Beta"), QStringLiteral("bb_BB"),
-                      uitest::textsFor(QStringLiteral("Be"))));
+    const uitest::TwoLanguages languages;
+    QVERIFY(languages.ready);
+    const uitest::LanguageStore& store = languages.store;
     Program program;
     program.useStore(store, QStringLiteral("aa_AA"));
     ui::MainWindow& window = program.build();
