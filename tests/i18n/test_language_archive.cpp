@@ -76,6 +76,11 @@ bool damageArchive(const QString& path, const QString& how) {
         if (at < 0)
             return false;
         bytes.truncate(at + 10);
+    } else if (how == "stub in front") {
+        // A self-extracting program's code before the archive.
+        bytes.prepend(QByteArray("\x7F"
+                                 "ELF\x02\x01\x01") +
+                      QByteArray(8185, '\x90'));
     } else if (how == "not an archive") {
         bytes = QByteArray("[LANGUAGE FILE]\r\ntLangFileNAME = English\r\n").repeated(40);
     }
@@ -300,6 +305,10 @@ void TestLanguageArchive::archiveStore_data() {
     QTest::newRow("truncated deflated archive")
         << three << ZipForm::Deflated << "truncate" << QStringList{"English=en_GB"} << true
         << QStringList{} << QStringList{"en_GB=en"} << QStringList{"de_DE", "fr_FR"};
+    QTest::newRow("self-extractor stub in front")
+        << three << ZipForm::Deflated << "stub in front"
+        << QStringList{"English=en_GB", "Français=fr_FR", "Deutsch=de_DE"} << true << QStringList{}
+        << QStringList{"en_GB=en", "de_DE=de", "fr_FR=fr"} << QStringList{};
     QTest::newRow("not an archive")
         << three << ZipForm::Deflated << "not an archive" << QStringList{} << true << QStringList{}
         << QStringList{} << QStringList{"en_GB", "de_DE"};
