@@ -175,14 +175,18 @@ inline QStringList contentsOf(const QString& path) {
 
 // A fresh folder with three sub-folders: "tmp", which TMPDIR names while the
 // sandbox lives, "store" for the language store and "outside", which stands
-// for the rest of the file system.
+// for the rest of the file system and is HOME meanwhile.
 class Sandbox {
 public:
-    Sandbox() : hadTempDir_(qEnvironmentVariableIsSet("TMPDIR")), oldTempDir_(qgetenv("TMPDIR")) {
+    Sandbox()
+        : hadTempDir_(qEnvironmentVariableIsSet("TMPDIR")), oldTempDir_(qgetenv("TMPDIR")),
+          oldHome_(qgetenv("HOME")) {
         const QDir root(root_.path());
         valid_ = root_.isValid() && root.mkdir(QStringLiteral("tmp")) &&
                  root.mkdir(QStringLiteral("store")) && root.mkdir(QStringLiteral("outside"));
         qputenv("TMPDIR", QFile::encodeName(tempPath()));
+        // The user's home folder is part of what must stay untouched.
+        qputenv("HOME", QFile::encodeName(outsidePath()));
         valid_ = valid_ && QDir::tempPath() == tempPath();
     }
     ~Sandbox() {
@@ -190,6 +194,7 @@ public:
             qputenv("TMPDIR", oldTempDir_);
         else
             qunsetenv("TMPDIR");
+        qputenv("HOME", oldHome_);
     }
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
@@ -220,6 +225,7 @@ private:
     QTemporaryDir root_;
     bool hadTempDir_;
     QByteArray oldTempDir_;
+    QByteArray oldHome_;
     bool valid_ = false;
 };
 
