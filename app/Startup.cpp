@@ -24,14 +24,13 @@ void setRequesterStartValues(AppState& state) {
     ui::RequesterStyle& requester = state.requester;
     requester.Width = 440;
     requester.Height = 120;
-    requester.Title = i18n::LookupText(state.strings, QStringLiteral("tGenMESSAGE"));
     requester.Background = 0xFFFFFF;
     requester.TextColour = 0x000000;
     requester.Font = 2;
     requester.Picture = 5;
-    requester.Buttons = i18n::LookupText(state.strings, QStringLiteral("tGenNO")) +
-                        QLatin1Char('|') +
-                        i18n::LookupText(state.strings, QStringLiteral("tGenYES"));
+    // No language is loaded yet: the texts are empty until start-up sets
+    // them again, and the button text is "|".
+    ui::setRequesterTexts(requester, state.strings);
     requester.ButtonAlign = 1;
     requester.BarMode = 3;
     requester.BarColour = state.buttonFaceColour;
