@@ -2,49 +2,16 @@
 #include "i18n/LanguageLoader.h"
 #include "i18n/StringTable.h"
 #include "settings/KeyValueFile.h"
+#include "tests/LanguageKeys.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTest>
 
-namespace {
+#include <span>
 
-const char* const EveryKey[] = {"tLangFileNAME",
-                                "tLangFileVERSION",
-                                "tLangFileDATE",
-                                "tLangFileAUTHOR",
-                                "tLangFileLANGID",
-                                "tLangFileSOFTWARE",
-                                "tGenMESSAGE",
-                                "tGenNO",
-                                "tGenYES",
-                                "tReqSURETOEXIT",
-                                "tGenOK",
-                                "tMenuFILE",
-                                "tMenuQUIT",
-                                "tMenuLANGUAGES",
-                                "tMenuHELP",
-                                "tMenuOPENHELP",
-                                "tMenuABOUT",
-                                "tMenuOPENWEB",
-                                "tMainYOURPASSWORD",
-                                "tMainSETTINGS",
-                                "tMainCAPITALLETTERS",
-                                "tMainCAPITALLETTERSTIP",
-                                "tMainLETTERS",
-                                "tMainLETTERSTIP",
-                                "tMainNUMBERS",
-                                "tMainNUMBERSTIP",
-                                "tMainSPECIALCHARS",
-                                "tMainSPECIALCHARSTIP",
-                                "tMainLENGTHTIP",
-                                "tMainCLIPBOARD",
-                                "tMainCLIPBOARDTIP",
-                                "tMainGENERATE",
-                                "tMainRANDOMFAILED",
-                                "tAboutTITLE",
-                                "tAboutCODE"};
+namespace {
 
 const QString Resources = QStringLiteral(TORVANE_RESOURCES);
 
@@ -68,11 +35,16 @@ private slots:
 
             i18n::StringTable strings;
             QVERIFY(i18n::LoadLanguage(folder, code, strings));
-            for (const char* key : EveryKey) {
-                QVERIFY2(!i18n::LookupText(strings, QLatin1String(key)).isEmpty(),
-                         qPrintable(name + " lacks " + QLatin1String(key)));
+            for (const auto& keys : {std::span<const char* const>(languagekeys::MetadataKeys),
+                                     std::span<const char* const>(languagekeys::InterfaceKeys)}) {
+                for (const char* key : keys) {
+                    QVERIFY2(!i18n::LookupText(strings, QLatin1String(key)).isEmpty(),
+                             qPrintable(name + " lacks " + QLatin1String(key)));
+                }
             }
-            QCOMPARE(strings.size(), std::size(EveryKey)); // and nothing misspelt besides
+            // ... and nothing misspelt besides.
+            QCOMPARE(strings.size(), std::size(languagekeys::MetadataKeys) +
+                                         std::size(languagekeys::InterfaceKeys));
 
             QCOMPARE(i18n::LookupText(strings, QStringLiteral("tLangFileLANGID")), code);
             const QString displayName = i18n::LookupText(strings, QStringLiteral("tLangFileNAME"));

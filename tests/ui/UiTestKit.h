@@ -1,5 +1,10 @@
 #pragma once
 
+#include "tests/LanguageKeys.h"
+
+#include <algorithm>
+#include <iterator>
+
 // Shared pieces of the user-interface tests: the program's banks and state,
 // the main window built from options with its loop, a folder store of small
 // languages, and helpers that act as the user and then let the loop answer
@@ -41,40 +46,17 @@ using Texts = QList<std::pair<QString, QString>>;
 // language (`tag`) apart. The check boxes' texts differ in length between
 // tags, so their widths differ too.
 inline Texts textsFor(const QString& tag) {
-    const char* const keys[] = {
-        "tGenMESSAGE",
-        "tGenNO",
-        "tGenYES",
-        "tGenOK",
-        "tReqSURETOEXIT",
-        "tMenuFILE",
-        "tMenuQUIT",
-        "tMenuLANGUAGES",
-        "tMenuHELP",
-        "tMenuOPENHELP",
-        "tMenuABOUT",
-        "tMenuOPENWEB",
-        "tMainYOURPASSWORD",
-        "tMainSETTINGS",
-        "tMainCAPITALLETTERSTIP",
-        "tMainLETTERSTIP",
-        "tMainNUMBERSTIP",
-        "tMainSPECIALCHARSTIP",
-        "tMainLENGTHTIP",
-        "tMainCLIPBOARD",
-        "tMainCLIPBOARDTIP",
-        "tMainGENERATE",
-        "tAboutTITLE",
-        "tAboutCODE",
-        "tMainRANDOMFAILED",
-    };
-    Texts texts;
-    for (const char* key : keys)
-        texts.append({QLatin1String(key), tag + QLatin1Char(' ') + QLatin1String(key)});
-    const QString boxes[] = {QStringLiteral("Capitals"), QStringLiteral("Small"),
-                             QStringLiteral("Digits"), QStringLiteral("Specials")};
     const char* const boxKeys[] = {"tMainCAPITALLETTERS", "tMainLETTERS", "tMainNUMBERS",
                                    "tMainSPECIALCHARS"};
+    const QString boxes[] = {QStringLiteral("Capitals"), QStringLiteral("Small"),
+                             QStringLiteral("Digits"), QStringLiteral("Specials")};
+    Texts texts;
+    for (const char* key : languagekeys::InterfaceKeys) {
+        const auto box = std::find_if(std::begin(boxKeys), std::end(boxKeys),
+                                      [key](const char* k) { return qstrcmp(k, key) == 0; });
+        if (box == std::end(boxKeys))
+            texts.append({QLatin1String(key), tag + QLatin1Char(' ') + QLatin1String(key)});
+    }
     for (int i = 0; i < 4; ++i)
         texts.append({QLatin1String(boxKeys[i]),
                       tag + QLatin1Char(' ') + boxes[i].repeated(int(tag.size()))});

@@ -1,0 +1,45 @@
+#pragma once
+
+// The keys a language file holds, shared by the tests.
+
+namespace languagekeys {
+
+inline constexpr const char* MetadataKeys[] = {
+    "tLangFileNAME",   "tLangFileVERSION", "tLangFileDATE",
+    "tLangFileAUTHOR", "tLangFileLANGID",  "tLangFileSOFTWARE",
+};
+
+// Every text the windows show.
+inline constexpr const char* InterfaceKeys[] = {
+    "tGenMESSAGE",
+    "tGenNO",
+    "tGenYES",
+    "tGenOK",
+    "tReqSURETOEXIT",
+    "tMenuFILE",
+    "tMenuQUIT",
+    "tMenuLANGUAGES",
+    "tMenuHELP",
+    "tMenuOPENHELP",
+    "tMenuABOUT",
+    "tMenuOPENWEB",
+    "tMainYOURPASSWORD",
+    "tMainSETTINGS",
+    "tMainCAPITALLETTERS",
+    "tMainCAPITALLETTERSTIP",
+    "tMainLETTERS",
+    "tMainLETTERSTIP",
+    "tMainNUMBERS",
+    "tMainNUMBERSTIP",
+    "tMainSPECIALCHARS",
+    "tMainSPECIALCHARSTIP",
+    "tMainLENGTHTIP",
+    "tMainCLIPBOARD",
+    "tMainCLIPBOARDTIP",
+    "tMainGENERATE",
+    "tMainRANDOMFAILED",
+    "tAboutTITLE",
+    "tAboutCODE",
+};
+
+} // namespace languagekeys
