@@ -1,9 +1,15 @@
 #include "app/HelpViewer.h"
 
 #include <chrono>
+#include <exception>
 #include <thread>
+#include <utility>
 
 namespace app {
+
+void startDetachedThread(std::function<void()> body) {
+    std::thread(std::move(body)).detach();
+}
 
 QString helpFilePath(const QString& programFolder, const QString& languageId) {
     return programFolder + QStringLiteral("Torvane_") + languageId + QStringLiteral(".help");
@@ -18,44 +24,70 @@ QString helpViewerProgram(const QString& programFolder) {
 }
 
 void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch, const QString& viewerProgram,
-              const QString& helpFile, const QString& workingFolder) {
-    const std::lock_guard guard(watch->lock);
-    if (watch->helpViewer)
-        return; // one viewer at a time; the running one keeps its file
-    const auto viewer = platform::startProcess(viewerProgram, {helpFile}, workingFolder);
-    if (!viewer)
-        return;
-    watch->helpViewer = viewer;
-    watch->helpWatcherRunning = 1;
-    std::thread(WatchHelpViewer, watch).detach();
+              const QString& helpFile, const QString& workingFolder,
+              const ThreadStarter& startThread) {
+    std::optional<platform::ProcessHandle> unwatched;
+    {
+        const std::lock_guard guard(watch->lock);
+        if (watch->helpViewer)
+            return; // one viewer at a time; the running one keeps its file
+        const auto viewer = platform::startProcess(viewerProgram, {helpFile}, workingFolder);
+        if (!viewer)
+            return;
+        try {
+            // The watcher waits for the lock, so it first looks at the record
+            // once it is filled in below.
+            startThread([watch] { WatchHelpViewer(watch); });
+            watch->helpViewer = viewer;
+            watch->helpWatcherRunning = 1;
+            return;
+        } catch (const std::exception&) {
+            platform::endProcess(*viewer);
+            unwatched = viewer;
+        }
+    }
+    // Collecting may wait for the process to go, so it happens without the lock.
+    platform::releaseProcess(*unwatched);
 }
 
+namespace {
+
+// One look at the viewer, holding the lock. False once the watch is over; a
+// viewer found ended has then left the record through `ended`.
+bool keepWatching(HelpViewerWatch& watch, std::optional<platform::ProcessHandle>& ended) {
+    const std::lock_guard guard(watch.lock);
+    if (watch.helpWatcherRunning == 0)
+        return false;
+    if (watch.helpViewer && platform::processRunning(*watch.helpViewer))
+        return true;
+    ended = std::exchange(watch.helpViewer, std::nullopt);
+    watch.helpWatcherRunning = 0;
+    return false;
+}
+
+} // namespace
+
 void WatchHelpViewer(std::shared_ptr<HelpViewerWatch> watch) {
-    for (;;) {
-        {
-            const std::lock_guard guard(watch->lock);
-            if (watch->helpWatcherRunning == 0)
-                return;
-            if (!watch->helpViewer || !platform::processRunning(*watch->helpViewer)) {
-                if (watch->helpViewer)
-                    platform::releaseProcess(*watch->helpViewer);
-                watch->helpViewer.reset();
-                watch->helpWatcherRunning = 0;
-                return;
-            }
-        }
+    std::optional<platform::ProcessHandle> ended;
+    while (keepWatching(*watch, ended))
         std::this_thread::sleep_for(std::chrono::milliseconds(HelpWatchIntervalMs));
-    }
+    if (ended)
+        platform::releaseProcess(*ended); // without the lock, as collecting may wait
 }
 
 void StopHelpViewer(HelpViewerWatch& watch) {
-    const std::lock_guard guard(watch.lock);
-    if (!watch.helpViewer || !platform::processRunning(*watch.helpViewer))
-        return;
-    watch.helpWatcherRunning = 0;
-    platform::endProcess(*watch.helpViewer);
-    platform::releaseProcess(*watch.helpViewer);
-    watch.helpViewer.reset();
+    std::optional<platform::ProcessHandle> running;
+    {
+        const std::lock_guard guard(watch.lock);
+        if (!watch.helpViewer || !platform::processRunning(*watch.helpViewer))
+            return;
+        watch.helpWatcherRunning = 0;
+        platform::endProcess(*watch.helpViewer);
+        running = watch.helpViewer;
+        watch.helpViewer.reset();
+    }
+    // Collecting waits for the ended process to go, so it happens without the lock.
+    platform::releaseProcess(*running);
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,13 @@ struct HelpViewerWatch {
 
 inline constexpr int HelpWatchIntervalMs = 100;
 
+// Runs a body on a thread of its own that nobody waits for; throws
+// std::system_error when no thread can be started.
+using ThreadStarter = std::function<void(std::function<void()> body)>;
+
+// The usual starter: a detached std::thread.
+void startDetachedThread(std::function<void()> body);
+
 // The help file of a language: programFolder + "Torvane_" + id + ".help".
 QString helpFilePath(const QString& programFolder, const QString& languageId);
 
@@ -28,9 +36,12 @@ QString helpFilePath(const QString& programFolder, const QString& languageId);
 QString helpViewerProgram(const QString& programFolder);
 
 // Starts the viewer on the help file unless one is already running, and a
-// watcher thread for it. Nothing happens when it cannot be started.
+// watcher thread for it. Nothing happens when it cannot be started. A viewer
+// whose watcher cannot be started is ended again: unwatched, its closing
+// would go unnoticed and no later request could open help.
 void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch, const QString& viewerProgram,
-              const QString& helpFile, const QString& workingFolder);
+              const QString& helpFile, const QString& workingFolder,
+              const ThreadStarter& startThread = startDetachedThread);
 
 // The watcher thread's body: every 100 ms, until told to stop or the viewer
 // has ended, in which case it releases the viewer.

@@ -3,11 +3,41 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QTextBrowser>
 
+#include <cerrno>
 #include <csignal>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+
+// Ended from outside with SIGTERM, the viewer closes normally. A signal
+// handler may not call into Qt, so it only writes a byte into this pipe and
+// the event loop, which watches the other end, quits.
+int terminationPipe[2] = {-1, -1};
+
+void onTermination(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// False when the pipe or the handler cannot be set up; SIGTERM then ends
+// the viewer at once, as it does by default.
+bool catchTermination() {
+    if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0;
+}
 
 QString readHelp(const QString& path, bool& readable) {
     QFile file(path);
@@ -32,10 +62,13 @@ int main(int argc, char** argv) {
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Help Viewer"));
-    // Ended from outside with SIGTERM: leave the event loop and close normally.
-    std::signal(SIGTERM, [](int) {
-        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
-    });
+    std::unique_ptr<QSocketNotifier> termination;
+    if (catchTermination()) {
+        // A signal that came before the loop runs waits in the pipe.
+        termination = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
+        QObject::connect(termination.get(), &QSocketNotifier::activated, &application,
+                         [] { QApplication::quit(); });
+    }
 
     QTextBrowser browser;
     browser.setObjectName(QStringLiteral("help"));

@@ -19,13 +19,15 @@ struct ProcessHandle {
 std::optional<ProcessHandle> startProcess(const QString& program, const QStringList& arguments,
                                           const QString& workingFolder);
 
-// True while the process has not ended; does not wait.
+// True while the process has not ended; does not wait. When the system
+// cannot tell, the process counts as running.
 bool processRunning(const ProcessHandle& process);
 
 // Ends the process at once.
 void endProcess(const ProcessHandle& process);
 
-// Collects the ended process and frees its handle.
+// Collects the process and frees its handle. Waits for the process to end:
+// call it once it has ended or after endProcess.
 void releaseProcess(ProcessHandle& process);
 
 } // namespace platform

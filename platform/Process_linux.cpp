@@ -68,8 +68,13 @@ bool processRunning(const ProcessHandle& process) {
     if (process.pidfd < 0)
         return false;
     pollfd watch{process.pidfd, POLLIN, 0};
-    // A process file descriptor becomes readable when the process ends.
-    return ::poll(&watch, 1, 0) == 0;
+    int ready = 0;
+    while ((ready = ::poll(&watch, 1, 0)) < 0 && errno == EINTR) {
+    }
+    // A process file descriptor becomes readable when the process ends. A
+    // poll that fails tells nothing about the process: counting it as ended
+    // would have it collected with a wait that lasts until the user closes it.
+    return ready <= 0 || (watch.revents & (POLLIN | POLLHUP)) == 0;
 }
 
 void endProcess(const ProcessHandle& process) {

@@ -5,6 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+#include <system_error>
+#include <thread>
+
+#include <sys/resource.h>
+
 using app::HelpViewerWatch;
 using namespace viewerkit;
 
@@ -45,12 +52,15 @@ private slots:
     void stopHelpViewer_data();
     void stopHelpViewer();
     void missingViewerDoesNothingAndIsTriedAgain();
+    void failingPollNeitherHangsNorLeavesTheViewer();
+    void watcherThatCannotStartEndsTheViewer();
 
 private:
     // Opens help in `programFolder` as the Help menu does.
-    void openHelp(const QString& languageId) {
+    void openHelp(const QString& languageId,
+                  const app::ThreadStarter& startThread = app::startDetachedThread) {
         app::OpenHelp(watch_, app::helpViewerProgram(programFolder_),
-                      app::helpFilePath(programFolder_, languageId), programFolder_);
+                      app::helpFilePath(programFolder_, languageId), programFolder_, startThread);
     }
     int viewerPid() { return stateOf(*watch_).pid; }
 
@@ -223,6 +233,65 @@ void TestHelpViewer::missingViewerDoesNothingAndIsTriedAgain() {
     QVERIFY(pid > 0);
     QCOMPARE(stateOf(*watch_).watcherRunning, 1);
     QVERIFY(waitForReport(reports_, pid));
+}
+
+void TestHelpViewer::failingPollNeitherHangsNorLeavesTheViewer() {
+    openHelp(QStringLiteral("en_GB"));
+    const int pid = viewerPid();
+    QVERIFY(pid > 0);
+    QVERIFY(waitForReport(reports_, pid));
+
+    // While no descriptor may be watched, every poll of the viewer fails. The
+    // watcher keeps polling meanwhile; then the user presses F1 and quits.
+    rlimit previous{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit none = previous;
+    none.rlim_cur = 0;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * app::HelpWatchIntervalMs + 50));
+    auto pressAndQuit = std::async(std::launch::async, [this] {
+        openHelp(QStringLiteral("de_DE"));
+        app::StopHelpViewer(*watch_);
+    });
+    // Generous: only a call that blocks until the viewer is closed fails.
+    const bool returned =
+        pressAndQuit.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    ::setrlimit(RLIMIT_NOFILE, &previous);
+    if (!returned) {
+        askToQuit(reports_, pid); // lets a blocked wait go before failing
+        pressAndQuit.wait();
+    }
+    QVERIFY2(returned, "F1 or quitting waited for the viewer to be closed");
+
+    // The viewer counted as running, so quitting ended and collected it.
+    QVERIFY(isCollected(pid));
+    QTRY_VERIFY_WITH_TIMEOUT(settledIdle(watch_), 2000);
+    openHelp(QStringLiteral("de_DE"));
+    QVERIFY(viewerPid() > 0);
+}
+
+void TestHelpViewer::watcherThatCannotStartEndsTheViewer() {
+    QList<int> startedViewers;
+    const app::ThreadStarter noThread = [&](std::function<void()>) {
+        startedViewers = childProcesses();
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    openHelp(QStringLiteral("en_GB"), noThread); // returns: nothing escapes
+
+    // The viewer had started; unwatched it is ended and collected at once.
+    QCOMPARE(startedViewers.size(), 1);
+    QVERIFY(isCollected(startedViewers.front()));
+    QVERIFY(noChildLeft());
+    QVERIFY(settledIdle(watch_));
+
+    // The next request starts a watched viewer, which quitting ends.
+    openHelp(QStringLiteral("en_GB"));
+    const int pid = viewerPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(stateOf(*watch_).watcherRunning, 1);
+    QVERIFY(waitForReport(reports_, pid));
+    app::StopHelpViewer(*watch_);
+    QVERIFY(isCollected(pid));
 }
 
 QTEST_GUILESS_MAIN(TestHelpViewer)

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 using platform::ProcessHandle;
 using namespace viewerkit;
@@ -42,6 +44,7 @@ private slots:
     void runningUntilTheProgramEnds();
     void endProcessEndsASleepingProgram();
     void releaseCollectsDespiteAnInterruptingSignal();
+    void pollThatFailsCountsAsRunning();
     void unstartableProgramGivesNoHandle_data();
     void unstartableProgramGivesNoHandle();
 
@@ -228,6 +231,31 @@ void TestProcess::releaseCollectsDespiteAnInterruptingSignal() {
     else
         ::waitpid(pid, nullptr, 0);
     QVERIFY(collected);
+}
+
+void TestProcess::pollThatFailsCountsAsRunning() {
+    const auto handle = start({}, QString()); // runs until it is ended
+    QVERIFY(handle);
+    QVERIFY(waitForReport(handle->pid));
+
+    // A descriptor that is not open: the poll reports it invalid.
+    const int unused = ::open("/dev/null", O_RDONLY);
+    QVERIFY(unused >= 0);
+    ::close(unused);
+    QVERIFY(platform::processRunning(ProcessHandle{handle->pid, unused}));
+
+    // The poll itself fails while no descriptor may be watched at all.
+    rlimit previous{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit none = previous;
+    none.rlim_cur = 0;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const bool running = platform::processRunning(*handle);
+    ::setrlimit(RLIMIT_NOFILE, &previous);
+    QVERIFY(running);
+
+    platform::endProcess(*handle);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::processRunning(*handle), 5000);
 }
 
 void TestProcess::unstartableProgramGivesNoHandle_data() {
