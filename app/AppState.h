@@ -7,10 +7,10 @@
 #include "ui/EventQueue.h"
 #include "ui/Requester.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace app {
 
@@ -19,10 +19,10 @@ namespace app {
 struct AppState {
     std::int64_t requesterButtonOrder = 0;
     std::shared_ptr<HelpViewerWatch> helpViewer = std::make_shared<HelpViewerWatch>();
-    QString programFolder;
-    QString userFolder;
-    QString settingsFolder;
-    QString language;
+    std::filesystem::path programFolder;
+    std::filesystem::path userFolder;
+    std::filesystem::path settingsFolder;
+    std::u16string language;
     core::PasswordOptions options;
     std::int64_t currentLanguageItem = 0;
     std::int64_t buttonFaceColour = 0;

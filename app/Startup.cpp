@@ -1,24 +1,16 @@
 #include "app/Startup.h"
 
 #include "app/BuildSettings.h"
-#include "app/FirstPaintMarker.h"
 #include "app/HelpViewer.h"
 #include "app/WebLink.h"
-#include "core/PasswordGenerator.h"
 #include "i18n/LanguageLoader.h"
 #include "i18n/LanguageSource.h"
+#include "platform/TextEncoding.h"
 #include "settings/SettingsStore.h"
-
-#include <QApplication>
-#include <QPalette>
+#include "ui/MainWindow.h"
 
 namespace app {
 namespace {
-
-std::int64_t systemButtonFaceColour() {
-    const QColor colour = QApplication::palette().color(QPalette::Button);
-    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
-}
 
 void setRequesterStartValues(AppState& state) {
     ui::RequesterStyle& requester = state.requester;
@@ -36,24 +28,25 @@ void setRequesterStartValues(AppState& state) {
     requester.BarColour = state.buttonFaceColour;
 }
 
-QString languageSource(const AppState& state) {
-    return state.programFolder + QLatin1String(i18n::LanguageStoreName);
+std::filesystem::path languageSource(const AppState& state) {
+    return state.programFolder / i18n::LanguageStoreName;
+}
+
+std::u16string buildText(const char* utf8) {
+    return platform::utf16FromUtf8(utf8);
 }
 
 } // namespace
 
-bool StartUp(Program& program, const QString& programFolder) {
+bool StartUp(Program& program, ui::FrontEnd& frontEnd, const std::filesystem::path& programFolder,
+             WebOpener openWebAddress) {
     AppState& state = program.state;
     state.requesterButtonOrder = 0;
-    state.buttonFaceColour = systemButtonFaceColour();
+    state.buttonFaceColour = frontEnd.buttonFaceColour();
     setRequesterStartValues(state);
 
-    program.fonts = std::make_unique<ui::FontBank>();
-    program.images = std::make_unique<ui::ImageBank>();
-    QApplication::setWindowIcon(QIcon(program.images->pixmap(0)));
-
     state.programFolder = programFolder;
-    state.userFolder = settings::userSettingsFolder(QLatin1String(settings::UserSubfolder));
+    state.userFolder = settings::userSettingsFolder(settings::UserSubfolder);
     state.settingsFolder = state.programFolder;
     settings::StoredSettings stored{state.language, state.options};
     settings::loadSettings(state.programFolder, state.userFolder, state.settingsFolder, stored);
@@ -66,14 +59,13 @@ bool StartUp(Program& program, const QString& programFolder) {
     ui::setRequesterTexts(state.requester, state.strings);
     state.requester.Picture = 5;
 
-    program.window = ui::BuildMainWindow({state.strings, state.catalogue, state.language,
-                                          state.options, *program.fonts, *program.images},
-                                         state.currentLanguageItem);
-    if (!program.window)
+    if (!ui::BuildMainWindow(frontEnd,
+                             {state.strings, state.catalogue, state.language, state.options},
+                             state.currentLanguageItem))
         return false;
 
     program.loop.reset(new ui::MainLoop{
-        *program.window,
+        frontEnd,
         state.strings,
         state.catalogue,
         state.language,
@@ -83,33 +75,30 @@ bool StartUp(Program& program, const QString& programFolder) {
         state.quitRequested,
         state.lastEvent,
         languageSource(state),
-        *program.fonts,
-        *program.images,
-        {QString::fromUtf8(build::CreditAuthor), QString::fromUtf8(build::CreditRights),
-         QString::fromUtf8(build::Maker), QString::fromUtf8(build::WebAddress)},
+        program.images,
+        {buildText(build::CreditAuthor), buildText(build::CreditRights), buildText(build::Maker),
+         buildText(build::WebAddress)},
         [&state] {
-            OpenHelp(
-                state.helpViewer, helpViewerProgram(state.programFolder),
-                helpFilePath(state.programFolder,
-                             i18n::LookupText(state.strings, QStringLiteral("tLangFileLANGID"))),
-                state.programFolder);
+            OpenHelp(state.helpViewer, helpViewerProgram(state.programFolder),
+                     helpFilePath(state.programFolder,
+                                  i18n::LookupText(state.strings, u"tLangFileLANGID")),
+                     state.programFolder);
         },
-        [] { OpenWebSite(QString::fromUtf8(build::WebAddress)); },
+        [open = std::move(openWebAddress)] { OpenWebSite(buildText(build::WebAddress), open); },
     });
 
-    const bool generated = ui::GenerateIntoWindow(*program.window, program.loop->wordSource);
-    installFirstPaintMarker(program.window.get());
-    program.window->show();
+    const bool generated = ui::GenerateIntoWindow(frontEnd, program.loop->wordSource);
+    frontEnd.showWindow(ui::MainWindowNumber);
     state.quitRequested = 0;
     if (!generated)
         ui::ShowRandomFailure(*program.loop);
     return true;
 }
 
-void ShutDown(Program& program) {
+void ShutDown(Program& program, const ui::FrontEnd& frontEnd) {
     AppState& state = program.state;
-    if (program.window)
-        state.options = program.window->optionsFromControls();
+    if (program.loop)
+        state.options = ui::optionsFromControls(frontEnd);
     settings::saveSettings(state.settingsFolder, {state.language, state.options});
     StopHelpViewer(*state.helpViewer);
 }

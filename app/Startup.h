@@ -2,29 +2,35 @@
 
 #include "app/AppState.h"
 #include "ui/EventLoop.h"
-#include "ui/FontBank.h"
+#include "ui/FrontEnd.h"
 #include "ui/ImageBank.h"
-#include "ui/MainWindow.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace app {
 
-// The running program: its state and what start-up creates for it.
+// What the program asks of its surroundings beyond the window: how to show
+// a web address in the user's browser.
+using WebOpener = std::function<void(const std::u16string& address)>;
+
+// The running program: its state and what start-up creates for it. The
+// pictures are decoded first, so the front end can be made with them.
 struct Program {
     AppState state;
-    std::unique_ptr<ui::FontBank> fonts;
-    std::unique_ptr<ui::ImageBank> images;
-    std::unique_ptr<ui::MainWindow> window;
+    ui::ImageBank images;
     std::unique_ptr<ui::MainLoop> loop;
 };
 
 // Start-up from the defaults to the shown main window with its first
 // password. False when the main window cannot be created.
-bool StartUp(Program& program, const QString& programFolder);
+bool StartUp(Program& program, ui::FrontEnd& frontEnd, const std::filesystem::path& programFolder,
+             WebOpener openWebAddress);
 
 // After the loop: options back from the controls, settings saved, a help
 // viewer that still runs ended.
-void ShutDown(Program& program);
+void ShutDown(Program& program, const ui::FrontEnd& frontEnd);
 
 } // namespace app

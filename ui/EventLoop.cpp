@@ -1,133 +1,126 @@
 #include "ui/EventLoop.h"
 
 #include "core/PasswordGenerator.h"
-#include "ui/LengthSpinBox.h"
+#include "platform/SecureMemory.h"
 #include "ui/MainWindow.h"
 
-#include <QCheckBox>
-#include <QClipboard>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QPushButton>
-#include <QSlider>
+#include <string>
 
 namespace ui {
 namespace {
 
-void applyClassRule(MainWindow& window) {
-    if (!window.classBox(LettersBox)->isChecked() && !window.classBox(NumbersBox)->isChecked() &&
-        !window.classBox(SpecialCharsBox)->isChecked())
-        window.classBox(CapitalLettersBox)->setChecked(true);
+std::u16string decimalText(std::int64_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
 }
 
-void applySliderRule(MainWindow& window) {
-    window.lengthSpin->setValue(window.lengthSlider->sliderPosition());
+void applyClassRule(FrontEnd& frontEnd) {
+    auto ticked = [&](int box) { return frontEnd.value(MainWindowNumber, box) != 0; };
+    if (!ticked(LettersBox) && !ticked(NumbersBox) && !ticked(SpecialCharsBox))
+        frontEnd.setValue(MainWindowNumber, CapitalLettersBox, 1);
 }
 
-void applyLengthRule(MainWindow& window) {
-    if (integerValueOf(window.lengthSpin->text()) > LengthSpinBox::Maximum)
-        window.lengthSpin->setText(QString::number(LengthSpinBox::Maximum));
-    if (integerValueOf(window.lengthSpin->text()) < LengthSpinBox::Minimum)
-        window.lengthSpin->setText(QString::number(LengthSpinBox::Minimum));
-    window.lengthSlider->setValue(window.lengthSpin->value());
+void applySliderRule(FrontEnd& frontEnd) {
+    frontEnd.setValue(MainWindowNumber, LengthSpin, frontEnd.value(MainWindowNumber, LengthSlider));
 }
 
-} // namespace
-
-void ShowRandomFailure(MainLoop& loop) {
-    QString text = i18n::LookupText(loop.strings, QStringLiteral("tMainRANDOMFAILED"));
-    if (text.isEmpty())
-        text = QStringLiteral("The system's secure random source failed, so no password was "
-                              "made. Please try again.");
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(MainWindowTitle), text,
-                                QMessageBox::Ok, &loop.window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("randomFailure"));
-    box->open();
+void applyLengthRule(FrontEnd& frontEnd) {
+    auto typed = [&] { return integerValueOf(frontEnd.text(MainWindowNumber, LengthSpin)); };
+    if (typed() > MaximumLength)
+        frontEnd.setText(MainWindowNumber, LengthSpin, decimalText(MaximumLength));
+    if (typed() < MinimumLength)
+        frontEnd.setText(MainWindowNumber, LengthSpin, decimalText(MinimumLength));
+    frontEnd.setValue(MainWindowNumber, LengthSlider, frontEnd.value(MainWindowNumber, LengthSpin));
 }
-
-namespace {
 
 void requestQuit(MainLoop& loop) {
-    const QString question = i18n::LookupText(loop.strings, QStringLiteral("tReqSURETOEXIT"));
-    if (ShowRequester(question, loop.requester, loop.requesterButtonOrder, &loop.window, loop.fonts,
+    const std::u16string question = i18n::LookupText(loop.strings, u"tReqSURETOEXIT");
+    if (ShowRequester(loop.frontEnd, question, loop.requester, loop.requesterButtonOrder,
                       loop.images))
         loop.quitRequested = 1;
 }
 
 void switchLanguage(MainLoop& loop, int item) {
-    QAction* chosen = loop.window.menuItems.count(item) ? loop.window.menuItems.at(item) : nullptr;
-    if (!chosen)
-        return;
     const std::int64_t previous = loop.currentLanguageItem;
-    if (!i18n::SwitchLanguage(item, chosen->text(), loop.languageSource, loop.catalogue,
-                              loop.strings, loop.language, loop.currentLanguageItem))
+    if (!i18n::SwitchLanguage(item, loop.frontEnd.menuItemText(item), loop.languageSource,
+                              loop.catalogue, loop.strings, loop.language,
+                              loop.currentLanguageItem))
         return;
-    if (loop.window.menuItems.count(int(previous)))
-        loop.window.menuItems.at(int(previous))->setChecked(false);
-    chosen->setChecked(true);
-    RelabelMainWindow(loop.window, loop.strings, loop.requester);
+    if (previous >= i18n::FirstLanguageItem)
+        loop.frontEnd.setMenuItemChecked(int(previous), false);
+    loop.frontEnd.setMenuItemChecked(item, true);
+    RelabelMainWindow(loop.frontEnd, loop.strings, loop.requester);
+}
+
+void copyPassword(FrontEnd& frontEnd) {
+    std::u16string password = frontEnd.text(MainWindowNumber, PasswordField);
+    frontEnd.copySecretText(password);
+    platform::wipeMemory(password.data(), password.size() * sizeof(char16_t));
+}
+
+void handleMenu(MainLoop& loop, int item) {
+    switch (item) {
+    case MenuQuit:
+        requestQuit(loop);
+        break;
+    case MenuOpenHelp:
+        if (loop.openHelp)
+            loop.openHelp();
+        break;
+    case MenuAbout:
+        if (!loop.aboutOpen)
+            loop.aboutOpen = ShowAbout(loop.frontEnd, loop.strings, loop.credits);
+        break;
+    case MenuOpenWeb:
+        if (loop.openWebSite)
+            loop.openWebSite();
+        break;
+    default:
+        if (item >= i18n::FirstLanguageItem)
+            switchLanguage(loop, item);
+        break;
+    }
+}
+
+void handleControl(MainLoop& loop, int control) {
+    switch (control) {
+    case CapitalLettersBox:
+    case LettersBox:
+    case NumbersBox:
+    case SpecialCharsBox:
+        applyClassRule(loop.frontEnd);
+        break;
+    case LengthSlider:
+        applySliderRule(loop.frontEnd);
+        break;
+    case LengthSpin:
+        applyLengthRule(loop.frontEnd);
+        break;
+    case GenerateButton:
+        if (!GenerateIntoWindow(loop.frontEnd, loop.wordSource))
+            ShowRandomFailure(loop);
+        break;
+    case ClipboardButton:
+        copyPassword(loop.frontEnd);
+        break;
+    default:
+        break;
+    }
 }
 
 void handleMainWindowEvent(MainLoop& loop, const Event& event) {
     switch (event.kind) {
     case EventKind::Menu:
-        switch (event.number) {
-        case MenuQuit:
-            requestQuit(loop);
-            break;
-        case MenuOpenHelp:
-            if (loop.openHelp)
-                loop.openHelp();
-            break;
-        case MenuAbout:
-            if (!loop.about)
-                loop.about =
-                    ShowAbout(&loop.window, loop.strings, loop.credits, loop.fonts, loop.images);
-            break;
-        case MenuOpenWeb:
-            if (loop.openWebSite)
-                loop.openWebSite();
-            break;
-        default:
-            switchLanguage(loop, event.number);
-            break;
-        }
+        handleMenu(loop, event.number);
         break;
     case EventKind::Control:
-        switch (event.number) {
-        case CapitalLettersBox:
-        case LettersBox:
-        case NumbersBox:
-        case SpecialCharsBox:
-            applyClassRule(loop.window);
-            break;
-        case LengthSlider:
-            applySliderRule(loop.window);
-            break;
-        case LengthSpin:
-            applyLengthRule(loop.window);
-            break;
-        case GenerateButton:
-            if (!GenerateIntoWindow(loop.window, loop.wordSource))
-                ShowRandomFailure(loop);
-            break;
-        case ClipboardButton:
-            CopyToClipboard(loop.window.passwordField->text());
-            break;
-        default:
-            break;
-        }
+        handleControl(loop, event.number);
         break;
     case EventKind::CloseRequest:
         // The desktop offers the close box even while the main window is
         // disabled (the about window is open); a disabled window takes no
         // input, so the request is not answered then.
-        if (loop.window.isEnabled())
+        if (loop.frontEnd.windowEnabled(MainWindowNumber))
             requestQuit(loop);
         break;
     case EventKind::Shortcut:
@@ -135,91 +128,99 @@ void handleMainWindowEvent(MainLoop& loop, const Event& event) {
     }
 }
 
+int digitOf(char16_t c, unsigned base) {
+    int digit = -1;
+    if (c >= u'0' && c <= u'9')
+        digit = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f')
+        digit = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F')
+        digit = c - u'A' + 10;
+    return digit >= 0 && unsigned(digit) < base ? digit : -1;
+}
+
 } // namespace
 
-std::int64_t integerValueOf(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+void ShowRandomFailure(MainLoop& loop) {
+    std::u16string text = i18n::LookupText(loop.strings, u"tMainRANDOMFAILED");
+    if (text.empty())
+        text = u"The system's secure random source failed, so no password was made. Please "
+               u"try again.";
+    loop.frontEnd.showWarning(MainWindowNumber, MainWindowTitle, text);
+}
+
+std::int64_t integerValueOf(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
         ++i;
     }
     unsigned base = 10;
-    if (i < text.size() && text[i] == QLatin1Char('$')) {
+    if (i < text.size() && text[i] == u'$') {
         base = 16;
         ++i;
-    } else if (i < text.size() && text[i] == QLatin1Char('%')) {
+    } else if (i < text.size() && text[i] == u'%') {
         base = 2;
         ++i;
     }
     std::uint64_t value = 0; // unsigned, so that overflow wraps around
     for (; i < text.size(); ++i) {
-        const int digit = QChar(text[i]).isDigit() && text[i].unicode() < 128
-                              ? text[i].unicode() - '0'
-                          : base == 16 && text[i].toLower() >= QLatin1Char('a') &&
-                                  text[i].toLower() <= QLatin1Char('f')
-                              ? text[i].toLower().unicode() - 'a' + 10
-                              : -1;
-        if (digit < 0 || unsigned(digit) >= base)
+        const int digit = digitOf(text[i], base);
+        if (digit < 0)
             break;
         value = value * base + unsigned(digit);
     }
     return static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 
-bool GenerateIntoWindow(MainWindow& window, const core::WordSource& source) {
-    window.setEnabled(false);
-    const auto password = core::GeneratePassword(window.optionsFromControls(), source);
-    window.passwordField->setText(password.value_or(QString()));
-    window.setEnabled(true);
+bool GenerateIntoWindow(FrontEnd& frontEnd, const core::WordSource& source) {
+    frontEnd.enableWindow(MainWindowNumber, false);
+    auto password = core::GeneratePassword(optionsFromControls(frontEnd), source);
+    frontEnd.setText(MainWindowNumber, PasswordField, password.value_or(std::u16string()));
+    if (password)
+        platform::wipeMemory(password->data(), password->size() * sizeof(char16_t));
+    frontEnd.enableWindow(MainWindowNumber, true);
     return password.has_value();
 }
 
-void CopyToClipboard(const QString& password) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    auto* data = new QMimeData;
-    data->setText(password);
-    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
-    clipboard->setMimeData(data, QClipboard::Clipboard);
-}
-
 void setRequesterTexts(RequesterStyle& requester, i18n::StringTable& strings) {
-    requester.Title = i18n::LookupText(strings, QStringLiteral("tGenMESSAGE"));
-    requester.Buttons = i18n::LookupText(strings, QStringLiteral("tGenNO")) + QLatin1Char('|') +
-                        i18n::LookupText(strings, QStringLiteral("tGenYES"));
+    requester.Title = i18n::LookupText(strings, u"tGenMESSAGE");
+    requester.Buttons =
+        i18n::LookupText(strings, u"tGenNO") + u'|' + i18n::LookupText(strings, u"tGenYES");
 }
 
-void RelabelMainWindow(MainWindow& window, i18n::StringTable& strings, RequesterStyle& requester) {
-    auto text = [&](const char* key) { return i18n::LookupText(strings, QLatin1String(key)); };
-    window.menus[0]->setTitle(text("tMenuFILE"));
-    window.menuItems.at(MenuQuit)->setText(text("tMenuQUIT"));
-    window.menus[1]->setTitle(text("tMenuLANGUAGES"));
-    window.menus[2]->setTitle(text("tMenuHELP"));
-    window.menuItems.at(MenuOpenHelp)->setText(text("tMenuOPENHELP"));
-    window.menuItems.at(MenuAbout)->setText(text("tMenuABOUT"));
-    window.menuItems.at(MenuOpenWeb)->setText(text("tMenuOPENWEB"));
+void RelabelMainWindow(FrontEnd& frontEnd, i18n::StringTable& strings, RequesterStyle& requester) {
+    auto text = [&](const char16_t* key) { return i18n::LookupText(strings, key); };
+    constexpr int window = MainWindowNumber;
+    frontEnd.setMenuTitle(FileMenu, text(u"tMenuFILE"));
+    frontEnd.setMenuItemText(MenuQuit, text(u"tMenuQUIT"));
+    frontEnd.setMenuTitle(LanguagesMenu, text(u"tMenuLANGUAGES"));
+    frontEnd.setMenuTitle(HelpMenu, text(u"tMenuHELP"));
+    frontEnd.setMenuItemText(MenuOpenHelp, text(u"tMenuOPENHELP"));
+    frontEnd.setMenuItemText(MenuAbout, text(u"tMenuABOUT"));
+    frontEnd.setMenuItemText(MenuOpenWeb, text(u"tMenuOPENWEB"));
 
-    window.passwordFrame->setTitle(text("tMainYOURPASSWORD"));
-    window.passwordField->setAccessibleName(window.passwordFrame->title());
-    window.settingsFrame->setTitle(text("tMainSETTINGS"));
-    for (int i = 0; i < 4; ++i) {
-        QCheckBox* box = window.classBoxes[std::size_t(i)];
-        box->setText(text(ClassBoxTextKeys[i].text));
-        box->setToolTip(plainToolTip(text(ClassBoxTextKeys[i].tip)));
-        fitClassBoxToText(box);
+    frontEnd.setText(window, PasswordFrame, text(u"tMainYOURPASSWORD"));
+    frontEnd.setAccessibleName(window, PasswordField, text(u"tMainYOURPASSWORD"));
+    frontEnd.setText(window, SettingsFrame, text(u"tMainSETTINGS"));
+    for (const ControlLayout& box : MainControls) {
+        if (box.kind != ControlKind::CheckBox)
+            continue;
+        frontEnd.setText(window, box.number, text(box.textKey));
+        frontEnd.setToolTip(window, box.number, text(box.tipKey));
+        fitClassBoxToText(frontEnd, box.number);
     }
-    const QString lengthTip = text("tMainLENGTHTIP");
-    window.lengthSpin->setToolTip(plainToolTip(lengthTip));
-    window.lengthSpin->setAccessibleName(lengthTip);
-    window.lengthSlider->setToolTip(plainToolTip(lengthTip));
-    window.lengthSlider->setAccessibleName(lengthTip);
-    window.clipboardButton->setText(text("tMainCLIPBOARD"));
-    window.clipboardButton->setToolTip(plainToolTip(text("tMainCLIPBOARDTIP")));
-    window.generateButton->setText(text("tMainGENERATE"));
+    const std::u16string lengthTip = text(u"tMainLENGTHTIP");
+    for (const int control : {LengthSpin, LengthSlider}) {
+        frontEnd.setToolTip(window, control, lengthTip);
+        frontEnd.setAccessibleName(window, control, lengthTip);
+    }
+    frontEnd.setText(window, ClipboardButton, text(u"tMainCLIPBOARD"));
+    frontEnd.setToolTip(window, ClipboardButton, text(u"tMainCLIPBOARDTIP"));
+    frontEnd.setText(window, GenerateButton, text(u"tMainGENERATE"));
     setRequesterTexts(requester, strings);
 }
 
@@ -227,16 +228,18 @@ void HandleEvent(MainLoop& loop, const Event& event) {
     loop.lastEvent = event;
     if (event.window == MainWindowNumber) {
         handleMainWindowEvent(loop, event);
-    } else if (event.window == AboutWindowNumber) {
+    } else if (event.window == AboutWindowNumber && loop.aboutOpen) {
         if ((event.kind == EventKind::Control && event.number == AboutOkButton) ||
-            event.kind == EventKind::CloseRequest)
-            CloseAbout(loop.about, &loop.window);
+            event.kind == EventKind::CloseRequest) {
+            CloseAbout(loop.frontEnd);
+            loop.aboutOpen = false;
+        }
     }
 }
 
 void RunEventLoop(MainLoop& loop) {
     while (loop.quitRequested != 1)
-        HandleEvent(loop, events().wait());
+        HandleEvent(loop, loop.frontEnd.waitEvent());
 }
 
 } // namespace ui

@@ -24,16 +24,13 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-// The one queue of user actions. Widgets post an event for each user action
-// (never for changes the program makes itself); the program takes them one
-// at a time, waiting while the queue is empty.
+// The one queue of user actions. A front end posts an event for each user
+// action (never for changes the program makes itself); the program takes
+// them one at a time.
 class EventQueue {
 public:
+    // Two identical events in a row that are both still waiting are one.
     void post(const Event& event);
-
-    // Runs the toolkit's own event processing until an event is waiting,
-    // then takes it.
-    Event wait();
     std::optional<Event> take();
 
     bool empty() const { return events_.empty(); }
@@ -46,8 +43,5 @@ private:
     std::deque<Event> events_;
     int nextWindowNumber_ = AboutWindowNumber + 1;
 };
-
-// The program's queue.
-EventQueue& events();
 
 } // namespace ui

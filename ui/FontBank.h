@@ -1,25 +1,31 @@
 #pragma once
 
-#include <QFont>
-
 #include <array>
+#include <string_view>
 
 namespace ui {
 
-// The four fonts every window shares, made once at start-up:
-// 0 Arial 11, 1 Arial 14 bold, 2 Arial 12 bold, 3 Tahoma 25 (points).
-class FontBank {
-public:
+// One of the four fonts every window shares.
+struct FontSpec {
+    std::string_view family;
+    int points = 0;
+    bool bold = false;
+};
+
+// The font bank: 0 Arial 11, 1 Arial 14 bold, 2 Arial 12 bold, 3 Tahoma 25.
+// A front end makes each font once at start-up, its character height
+// pixelSizeOf(points) layout units.
+struct FontBank {
     static constexpr int Count = 4;
+    static constexpr std::array<FontSpec, Count> Fonts = {{
+        {"Arial", 11, false},
+        {"Arial", 14, true},
+        {"Arial", 12, true},
+        {"Tahoma", 25, false},
+    }};
 
-    FontBank();
-    const QFont& font(int number) const { return fonts_.at(static_cast<std::size_t>(number)); }
-
-    // Pixel size (in layout units of 1/96 inch) of a font of `points` points.
-    static int pixelSizeOf(int points);
-
-private:
-    std::array<QFont, Count> fonts_;
+    // points * 96 / 72, rounded to the nearest whole unit.
+    static constexpr int pixelSizeOf(int points) { return (points * 96 + 36) / 72; }
 };
 
 } // namespace ui

@@ -3,27 +3,13 @@
 #include "core/PasswordOptions.h"
 #include "i18n/LanguageCatalogue.h"
 #include "i18n/StringTable.h"
-#include "ui/EventWindow.h"
-
-#include <QMainWindow>
+#include "ui/FrontEnd.h"
 
 #include <array>
-#include <map>
-#include <memory>
-
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QSlider;
+#include <cstdint>
+#include <string>
 
 namespace ui {
-
-class FontBank;
-class ImageBank;
-class LengthSpinBox;
 
 // Control numbers: events carry them, and they are the controls' identities.
 enum Control {
@@ -42,74 +28,103 @@ enum Control {
 
 // Menu item numbers; Languages items follow from 4 on.
 enum MenuItem { MenuQuit = 0, MenuOpenHelp = 1, MenuAbout = 2, MenuOpenWeb = 3 };
+// Menu titles by their position in the menu bar.
+enum Menu { FileMenu = 0, LanguagesMenu = 1, HelpMenu = 2 };
 
-// Text and tool tip keys of the four class check boxes, in control order.
-struct ClassBoxKeys {
-    const char* text;
-    const char* tip;
-};
-inline constexpr ClassBoxKeys ClassBoxTextKeys[4] = {
-    {"tMainCAPITALLETTERS", "tMainCAPITALLETTERSTIP"},
-    {"tMainLETTERS", "tMainLETTERSTIP"},
-    {"tMainNUMBERS", "tMainNUMBERSTIP"},
-    {"tMainSPECIALCHARS", "tMainSPECIALCHARSTIP"},
-};
-
-inline constexpr auto MainWindowTitle = "Torvane v1.0.0.0 (x64) - Velmora";
+inline constexpr auto MainWindowTitle = u"Torvane v1.0.0.0 (x64) - Velmora";
 inline constexpr int MainWindowWidth = 700;
 inline constexpr int MainWindowHeight = 345;
+inline constexpr int MinimumLength = 3;
+inline constexpr int MaximumLength = 64;
 
-// The main window: a menu bar and eleven controls at fixed places, in
-// layout units of 1/96 inch (one device-independent pixel).
-class MainWindow : public EventWindow<QMainWindow> {
-    Q_OBJECT
-
-public:
-    MainWindow();
-
-    QGroupBox* passwordFrame = nullptr;
-    QLineEdit* passwordField = nullptr;
-    QGroupBox* settingsFrame = nullptr;
-    std::array<QCheckBox*, 4> classBoxes{}; // capitals, small letters, digits, specials
-    LengthSpinBox* lengthSpin = nullptr;
-    QSlider* lengthSlider = nullptr;
-    QPushButton* clipboardButton = nullptr;
-    QPushButton* generateButton = nullptr;
-
-    std::array<QMenu*, 3> menus{};     // File, Languages, Help, in menu bar order
-    std::map<int, QAction*> menuItems; // by item number, languages included
-
-    QWidget* control(int number) const;
-    QCheckBox* classBox(int controlNumber) const { return classBoxes.at(controlNumber - 3); }
-
-    // The options as the controls hold them: ticks as 1 or 0, the length
-    // from the slider.
-    core::PasswordOptions optionsFromControls() const;
+// One control of the main window as it is made: kind, place, font and the
+// keys of its text and tool tip ("" for none).
+struct ControlLayout {
+    int number;
+    ControlKind kind;
+    Rect place;
+    int font;
+    const char16_t* textKey;
+    const char16_t* tipKey;
 };
+
+// The eleven controls in the order they are made (which is also the order
+// the keyboard focus moves through them).
+inline constexpr std::array<ControlLayout, 11> MainControls = {{
+    {PasswordFrame, ControlKind::GroupBox, {5, 10, 690, 65}, 0, u"tMainYOURPASSWORD", u""},
+    {PasswordField, ControlKind::PasswordField, {10, 35, 680, 30}, 1, u"", u""},
+    {SettingsFrame, ControlKind::GroupBox, {5, 85, 690, 185}, 0, u"tMainSETTINGS", u""},
+    {CapitalLettersBox,
+     ControlKind::CheckBox,
+     {20, 110, 137, 20},
+     0,
+     u"tMainCAPITALLETTERS",
+     u"tMainCAPITALLETTERSTIP"},
+    {LettersBox, ControlKind::CheckBox, {20, 140, 137, 20}, 0, u"tMainLETTERS", u"tMainLETTERSTIP"},
+    {NumbersBox, ControlKind::CheckBox, {20, 170, 137, 20}, 0, u"tMainNUMBERS", u"tMainNUMBERSTIP"},
+    {SpecialCharsBox,
+     ControlKind::CheckBox,
+     {20, 200, 137, 20},
+     0,
+     u"tMainSPECIALCHARS",
+     u"tMainSPECIALCHARSTIP"},
+    {LengthSpin, ControlKind::SpinBox, {20, 230, 55, 25}, 0, u"", u"tMainLENGTHTIP"},
+    {LengthSlider, ControlKind::Slider, {75, 230, 605, 30}, NoFont, u"", u"tMainLENGTHTIP"},
+    {ClipboardButton,
+     ControlKind::Button,
+     {5, 280, 130, 35},
+     0,
+     u"tMainCLIPBOARD",
+     u"tMainCLIPBOARDTIP"},
+    {GenerateButton, ControlKind::Button, {565, 280, 130, 35}, 1, u"tMainGENERATE", u""},
+}};
+
+// The fixed items of the menu bar, in the order they are made; a separator
+// is an entry with item number -1.
+struct MenuItemLayout {
+    int menu;
+    int item;
+    const char16_t* textKey;
+    int picture;
+};
+inline constexpr std::array<const char16_t*, 3> MenuTitleKeys = {u"tMenuFILE", u"tMenuLANGUAGES",
+                                                                 u"tMenuHELP"};
+inline constexpr int Separator = -1;
+inline constexpr std::array<MenuItemLayout, 6> MenuItems = {{
+    {FileMenu, MenuQuit, u"tMenuQUIT", 1},
+    {HelpMenu, MenuOpenHelp, u"tMenuOPENHELP", 2},
+    {HelpMenu, Separator, u"", NoPicture},
+    {HelpMenu, MenuAbout, u"tMenuABOUT", 3},
+    {HelpMenu, Separator, u"", NoPicture},
+    {HelpMenu, MenuOpenWeb, u"tMenuOPENWEB", 4},
+}};
 
 struct MainWindowInputs {
     i18n::StringTable& strings;
     const i18n::LanguageCatalogue& catalogue;
-    const QString& language;
+    const std::u16string& language;
     const core::PasswordOptions& options;
-    const FontBank& fonts;
-    const ImageBank& images;
 };
 
-// Creates the main window hidden, with menu, controls in their initial
-// states and the F1 key. Sets `currentLanguageItem` to the checked
-// language item (left as it is when none matches).
-std::unique_ptr<MainWindow> BuildMainWindow(const MainWindowInputs& inputs,
-                                            std::int64_t& currentLanguageItem);
+// Creates the main window hidden, centred, with menu, controls in their
+// initial states and the F1 key. Sets `currentLanguageItem` to the checked
+// language item (left as it is when none matches). False when the window
+// cannot be made.
+bool BuildMainWindow(FrontEnd& frontEnd, const MainWindowInputs& inputs,
+                     std::int64_t& currentLanguageItem);
 
 // Narrows or widens a check box to the width of its text plus 20.
-void fitClassBoxToText(QCheckBox* box);
+void fitClassBoxToText(FrontEnd& frontEnd, int control);
 
-// A tool tip that shows its text as plain text.
-QString plainToolTip(const QString& text);
+// The options as the controls hold them: ticks as 1 or 0, the length from
+// the slider.
+core::PasswordOptions optionsFromControls(const FrontEnd& frontEnd);
 
-// Centres a window of `outerSize` on `outer` by whole halves, raising
-// negative coordinates to 0.
-QPoint centredOn(const QRect& outer, const QSize& outerSize);
+// Top-left corner that centres a window of `outerSize` on `outer`, halves
+// truncated, negative coordinates raised to 0.
+Rect centredOn(const Rect& outer, const Size& outerSize);
+
+// Centres an owned window on its owner by their outer sizes.
+void centreOnOwner(FrontEnd& frontEnd, int window, int owner, const Size& inner);
 
 } // namespace ui

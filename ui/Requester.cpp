@@ -1,60 +1,56 @@
 #include "ui/Requester.h"
 
-#include "ui/EventWindow.h"
 #include "ui/FontBank.h"
-#include "ui/ImageBank.h"
 #include "ui/MainWindow.h"
-
-#include <QLabel>
-#include <QPushButton>
-#include <QShortcut>
-#include <QWindow>
-
-#include <memory>
 
 namespace ui {
 namespace {
 
-// The requester's controls, as its events number them.
-enum RequesterControl { LeftButton = 1, RightButton = 2 };
-enum RequesterShortcut { EscapeKey = 1, ReturnKey = 2 };
-
-QColor colourOf(std::int64_t rgb) {
-    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
-}
-
-void fillBackground(QWidget* widget, std::int64_t colour) {
-    if (colour == Unset)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colourOf(colour));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 struct ButtonTexts {
-    QString first;
-    QString second;
+    std::u16string first;
+    std::u16string second;
     bool two = false;
 };
 
-ButtonTexts splitButtons(const QString& buttons) {
-    const qsizetype bar = buttons.indexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return {QString(), buttons, false};
-    const qsizetype nextBar = buttons.indexOf(QLatin1Char('|'), bar + 1);
-    return {buttons.left(bar), buttons.mid(bar + 1, nextBar < 0 ? -1 : nextBar - bar - 1), true};
+ButtonTexts splitButtons(const std::u16string& buttons) {
+    const auto bar = buttons.find(u'|');
+    if (bar == std::u16string::npos)
+        return {std::u16string(), buttons, false};
+    const auto nextBar = buttons.find(u'|', bar + 1);
+    return {buttons.substr(0, bar),
+            buttons.substr(bar + 1, nextBar == std::u16string::npos ? nextBar : nextBar - bar - 1),
+            true};
+}
+
+std::optional<bool> answerOf(const Event& event, std::int64_t buttonOrder) {
+    switch (event.kind) {
+    case EventKind::Control:
+        if (event.number == RequesterRightButton)
+            return buttonOrder == 0;
+        if (event.number == RequesterLeftButton)
+            return buttonOrder != 0;
+        return std::nullopt;
+    case EventKind::Shortcut:
+        if (event.number == RequesterReturn || event.number == RequesterEscape)
+            return event.number == RequesterReturn;
+        return std::nullopt;
+    case EventKind::CloseRequest:
+        return false;
+    case EventKind::Menu:
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-QString expandLineBreaks(const QString& message) {
-    QString out;
+std::u16string expandLineBreaks(std::u16string_view message) {
+    std::u16string out;
     out.reserve(message.size());
-    for (qsizetype i = 0; i < message.size(); ++i) {
-        if (message[i] == QLatin1Char('\\') && i + 1 < message.size() &&
-            (message[i + 1] == QLatin1Char('n') || message[i + 1] == QLatin1Char('N'))) {
-            out += QLatin1Char('\n');
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] == u'\\' && i + 1 < message.size() &&
+            (message[i + 1] == u'n' || message[i + 1] == u'N')) {
+            out += u'\n';
             ++i;
         } else {
             out += message[i];
@@ -63,137 +59,97 @@ QString expandLineBreaks(const QString& message) {
     return out;
 }
 
-bool ShowRequester(const QString& message, const RequesterStyle& style, std::int64_t buttonOrder,
-                   QWidget* owner, const FontBank& fonts, const ImageBank& images) {
-    const QString text = expandLineBreaks(message);
+RequesterLayout layoutRequester(const RequesterStyle& style, std::int64_t buttonOrder,
+                                const Size& picture) {
+    RequesterLayout layout;
     ButtonTexts buttons = splitButtons(style.Buttons);
-
     const bool hasPicture = style.Picture != Unset;
-    const QImage& picture = images.image(int(style.Picture));
-    const int pictureWidth = hasPicture ? picture.width() : 0;
+    const int pictureWidth = hasPicture ? picture.width : 0;
     const int width = int(style.Width);
     int height = int(style.Height);
-    if (hasPicture && picture.height() + 10 > height)
-        height = picture.height() + 10;
+    if (hasPicture && picture.height + 10 > height)
+        height = picture.height + 10;
+    layout.inner = {width, height};
 
-    if (owner)
-        owner->setEnabled(false);
-
-    const int number = events().newWindowNumber();
-    auto window = std::make_unique<EventWindow<QWidget>>(number);
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
-    window->setWindowTitle(style.Title);
-    window->setFixedSize(width, height);
-    window->winId();
-    if (!window->windowHandle()) {
-        if (owner)
-            owner->setEnabled(true);
-        return false;
-    }
-    if (owner) {
-        // Owned: stays above the main window, yet keeps its own input.
-        window->windowHandle()->setTransientParent(owner->window()->windowHandle());
-        const QRect ownerFrame = owner->frameGeometry();
-        const QSize frameExtra = ownerFrame.size() - owner->size();
-        window->move(centredOn(ownerFrame, QSize(width, height) + frameExtra));
-    } else {
-        window->move(int(style.PosX), int(style.PosY));
-    }
-    fillBackground(window.get(), style.Background);
-
-    if (hasPicture) {
-        auto* label = new QLabel(window.get());
-        label->setGeometry(5, 5, picture.width(), picture.height());
-        label->setPixmap(images.pixmap(int(style.Picture)));
-    }
-
+    if (hasPicture)
+        layout.picture = Rect{5, 5, picture.width, picture.height};
     const int messageLeft = hasPicture ? pictureWidth + 10 : 5;
     const int messageWidth = hasPicture ? width - pictureWidth - 15 : width - 10;
-    auto* label = new QLabel(window.get());
-    label->setObjectName(QStringLiteral("message"));
-    label->setGeometry(messageLeft, 5, messageWidth, height - 40);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    const Qt::Alignment horizontal = style.TextAlign == 1   ? Qt::AlignHCenter
-                                     : style.TextAlign == 2 ? Qt::AlignRight
-                                                            : Qt::AlignLeft;
-    label->setAlignment(horizontal | Qt::AlignTop);
-    label->setText(text);
-    if (style.Font >= 0 && style.Font < FontBank::Count)
-        label->setFont(fonts.font(int(style.Font)));
-    fillBackground(label, style.Background);
-    if (style.TextColour != Unset) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colourOf(style.TextColour));
-        label->setPalette(palette);
-    }
+    layout.message = {messageLeft, 5, messageWidth, height - 40};
 
-    if (style.BarMode >= 1 && style.BarMode <= 3) {
-        auto* bar = new QWidget(window.get());
-        bar->setObjectName(QStringLiteral("bar"));
-        if (style.BarMode == 1)
-            bar->setGeometry(messageLeft, height - 35, messageWidth, 1);
-        else
-            bar->setGeometry(0, height - 35, width, style.BarMode == 2 ? 1 : 35);
-        fillBackground(bar, style.BarColour);
-    }
+    if (style.BarMode == 1)
+        layout.bar = Rect{messageLeft, height - 35, messageWidth, 1};
+    else if (style.BarMode == 2 || style.BarMode == 3)
+        layout.bar = Rect{0, height - 35, width, style.BarMode == 2 ? 1 : 35};
 
     if (buttons.two && buttonOrder == 1)
         std::swap(buttons.first, buttons.second);
-    auto makeButton = [&](int x, const QString& caption, int control) {
-        auto* button = new QPushButton(caption, window.get());
-        button->setGeometry(x, height - 30, 90, 25);
-        button->setAutoDefault(false);
-        QObject::connect(button, &QPushButton::clicked, button, [number, control] {
-            events().post({number, EventKind::Control, control});
-        });
-    };
     // With a single text there is only the right-hand button.
-    if (buttons.two && (style.ButtonAlign == 0 || style.ButtonAlign == 1))
-        makeButton(style.ButtonAlign == 0 ? messageLeft : width - 190, buttons.first, LeftButton);
-    makeButton(width - 95, buttons.second, RightButton);
-
-    auto addShortcut = [&](QKeySequence key, int shortcut) {
-        auto* sc = new QShortcut(key, window.get());
-        sc->setContext(Qt::WindowShortcut);
-        QObject::connect(sc, &QShortcut::activated, window.get(), [number, shortcut] {
-            events().post({number, EventKind::Shortcut, shortcut});
-        });
-    };
-    addShortcut(QKeySequence(Qt::Key_Escape), EscapeKey);
-    addShortcut(QKeySequence(Qt::Key_Return), ReturnKey);
-    addShortcut(QKeySequence(Qt::Key_Enter), ReturnKey);
-
-    window->show();
-    window->raise();
-    window->activateWindow();
-
-    bool answer = false;
-    for (;;) {
-        const Event event = events().wait();
-        if (event.window != number)
-            continue; // other windows wait until the question is answered
-        if (event.kind == EventKind::Control && event.number == RightButton) {
-            answer = buttonOrder == 0;
-            break;
-        }
-        if (event.kind == EventKind::Control && event.number == LeftButton) {
-            answer = buttonOrder != 0;
-            break;
-        }
-        if (event.kind == EventKind::Shortcut &&
-            (event.number == ReturnKey || event.number == EscapeKey)) {
-            answer = event.number == ReturnKey;
-            break;
-        }
-        if (event.kind == EventKind::CloseRequest)
-            break;
+    if (buttons.two && (style.ButtonAlign == 0 || style.ButtonAlign == 1)) {
+        layout.leftButton =
+            Rect{style.ButtonAlign == 0 ? messageLeft : width - 190, height - 30, 90, 25};
+        layout.leftText = buttons.first;
     }
-    window.reset();
-    if (owner)
-        owner->setEnabled(true);
-    return answer;
+    layout.rightButton = {width - 95, height - 30, 90, 25};
+    layout.rightText = buttons.second;
+    return layout;
+}
+
+bool ShowRequester(FrontEnd& frontEnd, std::u16string_view message, const RequesterStyle& style,
+                   std::int64_t buttonOrder, const ImageBank& images) {
+    const std::u16string text = expandLineBreaks(message);
+    // A picture that failed to decode counts as one of 0 x 0.
+    const Image& picture = images.image(int(style.Picture));
+    const RequesterLayout layout =
+        layoutRequester(style, buttonOrder, {picture.width, picture.height});
+
+    frontEnd.enableWindow(MainWindowNumber, false);
+    const int window = frontEnd.events().newWindowNumber();
+    if (!frontEnd.createWindow({window, WindowKind::Owned, style.Title, layout.inner,
+                                MainWindowNumber, style.Background})) {
+        frontEnd.enableWindow(MainWindowNumber, true);
+        return false;
+    }
+    centreOnOwner(frontEnd, window, MainWindowNumber, layout.inner);
+
+    if (layout.picture) {
+        ControlSpec shown =
+            makeControl(ControlKind::PictureLabel, RequesterPicture, *layout.picture);
+        shown.picture = int(style.Picture);
+        frontEnd.addControl(window, shown);
+    }
+    ControlSpec label = makeControl(ControlKind::TextLabel, RequesterMessage, layout.message, text);
+    label.font = style.Font >= 0 && style.Font < FontBank::Count ? int(style.Font) : NoFont;
+    label.align = style.TextAlign == 1   ? TextAlign::Centre
+                  : style.TextAlign == 2 ? TextAlign::Right
+                                         : TextAlign::Left;
+    label.background = style.Background;
+    label.textColour = style.TextColour;
+    frontEnd.addControl(window, label);
+    if (layout.bar) {
+        ControlSpec bar = makeControl(ControlKind::Bar, RequesterBar, *layout.bar);
+        bar.background = style.BarColour;
+        frontEnd.addControl(window, bar);
+    }
+    if (layout.leftButton)
+        frontEnd.addControl(window, makeControl(ControlKind::Button, RequesterLeftButton,
+                                                *layout.leftButton, layout.leftText));
+    frontEnd.addControl(window, makeControl(ControlKind::Button, RequesterRightButton,
+                                            layout.rightButton, layout.rightText));
+    frontEnd.addShortcut(window, Key::Escape, {window, EventKind::Shortcut, RequesterEscape});
+    frontEnd.addShortcut(window, Key::Return, {window, EventKind::Shortcut, RequesterReturn});
+    frontEnd.showWindow(window);
+
+    std::optional<bool> answer;
+    while (!answer) {
+        const Event event = frontEnd.waitEvent();
+        // Other windows wait until the question is answered.
+        if (event.window == window)
+            answer = answerOf(event, buttonOrder);
+    }
+    frontEnd.destroyWindow(window);
+    frontEnd.enableWindow(MainWindowNumber, true);
+    return *answer;
 }
 
 } // namespace ui

@@ -1,5 +1,9 @@
+#include "app/FirstPaintMarker.h"
 #include "app/Startup.h"
 #include "platform/Folders.h"
+#include "ui/MainWindow.h"
+#include "ui/qt/DesktopWebOpener.h"
+#include "ui/qt/QtFrontEnd.h"
 
 #include <QApplication>
 
@@ -34,14 +38,20 @@ int main(int, char** argv) {
     static char* toolkitArgv[] = {argv[0], nullptr};
 
     defaultHandler = qInstallMessageHandler(toolkitMessages);
+    // The menu bar stays inside the window, also on desktops with a global menu.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(toolkitArgc, toolkitArgv);
     toolkitStarting = false;
     QApplication::setApplicationName(QStringLiteral("Torvane"));
+    // Wayland compositors match the window to its desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("torvane"));
 
     app::Program program;
-    if (!app::StartUp(program, platform::programFolder()))
+    ui::qt::QtFrontEnd frontEnd(program.images);
+    if (!app::StartUp(program, frontEnd, platform::programFolder(), ui::qt::openWithDesktop))
         return 0;
+    app::installFirstPaintMarker(frontEnd.window(ui::MainWindowNumber));
     ui::RunEventLoop(*program.loop);
-    app::ShutDown(program);
+    app::ShutDown(program, frontEnd);
     return 0;
 }

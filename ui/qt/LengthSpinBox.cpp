@@ -1,14 +1,18 @@
-#include "ui/LengthSpinBox.h"
+#include "ui/qt/LengthSpinBox.h"
+
+#include "ui/qt/SpinBoxArrowStyle.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
 
-namespace ui {
+namespace ui::qt {
 
-LengthSpinBox::LengthSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {
+LengthSpinBox::LengthSpinBox(int minimum, int maximum, QWidget* parent)
+    : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum), value_(minimum) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setStyle(spinBoxArrowStyle());
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         takeValueFromText();
         emit userChanged();
@@ -25,20 +29,24 @@ void LengthSpinBox::setText(const QString& text) {
 }
 
 void LengthSpinBox::setValue(int value) {
-    value_ = std::clamp(value, Minimum, Maximum);
+    value_ = std::clamp(value, minimum_, maximum_);
     lineEdit()->setText(QString::number(value_));
 }
 
 void LengthSpinBox::stepBy(int steps) {
-    setValue(value_ + steps);
+    // Page Up/Down, Ctrl with the arrows and a fast wheel ask for bigger
+    // steps; the length always moves by one.
+    if (steps == 0)
+        return;
+    setValue(value_ + (steps > 0 ? 1 : -1));
     emit userChanged();
 }
 
 QAbstractSpinBox::StepEnabled LengthSpinBox::stepEnabled() const {
     StepEnabled enabled = StepNone;
-    if (value_ < Maximum)
+    if (value_ < maximum_)
         enabled |= StepUpEnabled;
-    if (value_ > Minimum)
+    if (value_ > minimum_)
         enabled |= StepDownEnabled;
     return enabled;
 }
@@ -50,8 +58,8 @@ void LengthSpinBox::takeValueFromText() {
     const bool plainDigits =
         !current.isEmpty() &&
         std::all_of(current.begin(), current.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (isNumber && plainDigits && number >= Minimum && number <= Maximum)
+    if (isNumber && plainDigits && number >= minimum_ && number <= maximum_)
         value_ = number;
 }
 
-} // namespace ui
+} // namespace ui::qt

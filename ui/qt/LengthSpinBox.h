@@ -2,22 +2,17 @@
 
 #include <QAbstractSpinBox>
 
-#include <cstdint>
-
-namespace ui {
+namespace ui::qt {
 
 // The length field: a text field that takes any typed text, with arrows (and
-// the Up and Down keys) that step the value within 3 to 64. The value is the
-// number its text shows; while the text is not a plain number in range, the
-// last such value stays.
+// the Up and Down keys, Page keys and the wheel) that step the value by one
+// within its range. The value is the number its text shows; while the text
+// is not a plain number in range, the last such value stays.
 class LengthSpinBox : public QAbstractSpinBox {
     Q_OBJECT
 
 public:
-    static constexpr int Minimum = 3;
-    static constexpr int Maximum = 64;
-
-    explicit LengthSpinBox(QWidget* parent = nullptr);
+    LengthSpinBox(int minimum, int maximum, QWidget* parent = nullptr);
 
     QString text() const;
     int value() const { return value_; }
@@ -38,7 +33,9 @@ protected:
 private:
     void takeValueFromText();
 
-    int value_ = Minimum;
+    int minimum_;
+    int maximum_;
+    int value_;
 };
 
-} // namespace ui
+} // namespace ui::qt

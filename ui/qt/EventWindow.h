@@ -4,24 +4,25 @@
 
 #include <QCloseEvent>
 
-namespace ui {
+namespace ui::qt {
 
 // A top-level window whose close box only asks: it posts a close request and
 // stays open until the program decides.
 template <typename Base> class EventWindow : public Base {
 public:
-    explicit EventWindow(int windowNumber) : windowNumber_(windowNumber) {}
+    EventWindow(EventQueue& events, int windowNumber) : events_(events), number_(windowNumber) {}
 
-    int windowNumber() const { return windowNumber_; }
+    int windowNumber() const { return number_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        events().post({windowNumber_, EventKind::CloseRequest, 0});
+        events_.post({number_, EventKind::CloseRequest, 0});
     }
 
 private:
-    int windowNumber_;
+    EventQueue& events_;
+    int number_;
 };
 
-} // namespace ui
+} // namespace ui::qt

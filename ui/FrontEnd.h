@@ -1,0 +1,150 @@
+#pragma once
+
+#include "ui/EventQueue.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace ui {
+
+// A colour as red + 256 * green + 65536 * blue; Unset leaves the system's.
+inline constexpr std::int64_t Unset = -1;
+inline constexpr int NoFont = -1;
+inline constexpr int NoPicture = -1;
+
+// Positions and sizes in layout units of 1/96 inch; a front end scales them
+// to device pixels by the display's DPI.
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+enum class ControlKind {
+    GroupBox,      // a frame with a title
+    PasswordField, // one line, read-only; every copy out of it is marked secret
+    CheckBox,
+    SpinBox,      // the length field: any typed text, arrows that step by one
+    Slider,       // horizontal, whole positions
+    Button,       // a push button; a click posts a control event
+    TextLabel,    // plain text, wrapped at its width, cut at its height
+    PictureLabel, // an ImageBank picture in its own size
+    Bar,          // a coloured rectangle
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+struct ControlSpec {
+    ControlKind kind = ControlKind::TextLabel;
+    int number = 0;
+    Rect place;
+    std::u16string text;
+    int font = NoFont; // FontBank number; NoFont keeps the toolkit's default
+    std::u16string tip;
+    std::u16string accessibleName;
+    int picture = NoPicture;
+    TextAlign align = TextAlign::Left;
+    std::int64_t background = Unset;
+    std::int64_t textColour = Unset;
+    int minimum = 0; // range of a slider or spin box
+    int maximum = 0;
+};
+
+// A control of `kind` at `place` with `text`; the other fields as they start.
+inline ControlSpec makeControl(ControlKind kind, int number, const Rect& place,
+                               std::u16string text = {}) {
+    ControlSpec spec;
+    spec.kind = kind;
+    spec.number = number;
+    spec.place = place;
+    spec.text = std::move(text);
+    return spec;
+}
+
+enum class WindowKind {
+    Main,  // title bar, system menu, minimise and close box; a menu bar inside
+    Owned, // title bar and close box only; stays above its owner
+};
+
+struct WindowSpec {
+    int number = 0;
+    WindowKind kind = WindowKind::Owned;
+    std::u16string title;
+    Size inner;
+    int owner = -1; // window number of the owner, -1 for none
+    std::int64_t background = Unset;
+};
+
+enum class Key { F1, Escape, Return };
+
+// What the window's behaviour needs from a window toolkit. Windows and
+// controls are named by their numbers; a front end maps them onto its own
+// widgets, posts an event for every user action (never for a change the
+// program makes), and holds no rule of its own.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+
+    // Windows. A new window is hidden; showing it raises and activates it.
+    virtual bool createWindow(const WindowSpec& spec) = 0;
+    virtual void showWindow(int window) = 0;
+    virtual void destroyWindow(int window) = 0;
+    // A disabled window takes no input; enabling it again gives the focus
+    // back to the control that had it.
+    virtual void enableWindow(int window, bool enabled) = 0;
+    virtual bool windowEnabled(int window) const = 0;
+    virtual Rect screenArea() const = 0;
+    virtual Rect outerFrame(int window) const = 0;
+    virtual Size frameExtra(int window) const = 0; // outer size minus inner size
+    virtual void moveWindow(int window, int left, int top) = 0;
+    // A key that posts `event` while the window is active.
+    virtual void addShortcut(int window, Key key, const Event& event) = 0;
+
+    // Controls of a window.
+    virtual void addControl(int window, const ControlSpec& spec) = 0;
+    virtual std::u16string text(int window, int control) const = 0;
+    virtual void setText(int window, int control, std::u16string_view text) = 0;
+    // A tick (1 or 0), a slider's position or a spin box's value.
+    virtual int value(int window, int control) const = 0;
+    virtual void setValue(int window, int control, int value) = 0;
+    virtual void setToolTip(int window, int control, std::u16string_view tip) = 0;
+    virtual void setAccessibleName(int window, int control, std::u16string_view name) = 0;
+    virtual void setWidth(int window, int control, int width) = 0;
+    // Width of `text` in a FontBank font, in layout units.
+    virtual int textWidth(int font, std::u16string_view text) const = 0;
+
+    // The main window's menu bar: titles by position, items by number.
+    virtual void addMenu(int menu, std::u16string_view title) = 0;
+    virtual void addMenuItem(int menu, int item, std::u16string_view text, int picture,
+                             bool checkable) = 0;
+    virtual void addMenuSeparator(int menu) = 0;
+    virtual void setMenuTitle(int menu, std::u16string_view title) = 0;
+    virtual std::u16string menuItemText(int item) const = 0;
+    virtual void setMenuItemText(int item, std::u16string_view text) = 0;
+    virtual void setMenuItemChecked(int item, bool checked) = 0;
+    virtual bool menuItemChecked(int item) const = 0;
+
+    // Replaces the clipboard with `text`, marked so that clipboard managers
+    // and histories leave it out.
+    virtual void copySecretText(std::u16string_view text) = 0;
+    // The desktop's button-face colour as red + 256 * green + 65536 * blue.
+    virtual std::int64_t buttonFaceColour() const = 0;
+    // A warning that the user acknowledges; does not wait.
+    virtual void showWarning(int owner, std::u16string_view title, std::u16string_view text) = 0;
+
+    // The queue of user actions; waitEvent runs the toolkit until one waits.
+    virtual EventQueue& events() = 0;
+    virtual Event waitEvent() = 0;
+};
+
+} // namespace ui
