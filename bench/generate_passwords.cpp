@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
             std::fputs("generate_passwords: the secure random source failed\n", stderr);
             return 1;
         }
-        for (const QChar c : *password)
-            out += char(c.unicode()); // every character is ASCII
+        for (const char16_t c : *password)
+            out += static_cast<char>(c); // every character is ASCII
         out += '\n';
         if (out.size() > std::size_t(length + 1) * 4000) {
             std::fwrite(out.data(), 1, out.size(), stdout);

@@ -1,6 +1,7 @@
 #include "core/PasswordGenerator.h"
 
 #include "core/CharacterPool.h"
+#include "platform/SecureMemory.h"
 
 namespace core {
 
@@ -16,22 +17,24 @@ std::optional<std::uint32_t> Draw(std::uint32_t max, RandomWords& words) {
     }
 }
 
-std::optional<QString> GeneratePassword(const PasswordOptions& options, const WordSource& source) {
+std::optional<std::u16string> GeneratePassword(const PasswordOptions& options,
+                                               const WordSource& source) {
     const CharacterPool pool(options);
     if (pool.empty() || options.Length <= 0)
-        return QString();
+        return std::u16string();
 
-    const auto length = static_cast<qsizetype>(options.Length);
+    const auto length = static_cast<std::size_t>(options.Length);
     const auto maxPosition = static_cast<std::uint32_t>(pool.size() - 1);
-    RandomWords words(source, static_cast<std::size_t>(length));
-    QString password(length, QChar());
-    for (qsizetype i = 0; i < length; ++i) {
+    RandomWords words(source, length);
+    std::u16string password(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i) {
         const auto position = Draw(maxPosition, words);
         if (!position) {
-            password.fill(QChar());
+            // The characters drawn so far are part of a secret: wipe them.
+            platform::wipeMemory(password.data(), password.size() * sizeof(char16_t));
             return std::nullopt;
         }
-        password[i] = QLatin1Char(pool.at(*position));
+        password[i] = static_cast<char16_t>(static_cast<unsigned char>(pool.at(*position)));
     }
     return password;
 }

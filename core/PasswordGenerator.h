@@ -3,10 +3,9 @@
 #include "core/PasswordOptions.h"
 #include "core/RandomWords.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace core {
 
@@ -18,7 +17,7 @@ std::optional<std::uint32_t> Draw(std::uint32_t max, RandomWords& words);
 // A new password of options.Length characters drawn from the character pool,
 // or the empty text when no class is chosen. Empty (no value at all) when the
 // random source failed: never a partial or weaker password.
-std::optional<QString> GeneratePassword(const PasswordOptions& options,
-                                        const WordSource& source = secureWordSource());
+std::optional<std::u16string> GeneratePassword(const PasswordOptions& options,
+                                               const WordSource& source = secureWordSource());
 
 } // namespace core

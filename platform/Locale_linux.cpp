@@ -1,23 +1,25 @@
-#include "Locale.h"
+#include "platform/Locale.h"
 
-#include <QRegularExpression>
+#include "platform/TextEncoding.h"
+
+#include <cstdlib>
+#include <string_view>
 
 namespace platform {
 
-std::optional<QString> userLocaleName() {
-    QString name;
+std::optional<std::u16string> userLocaleName() {
+    std::string_view name;
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        name = qEnvironmentVariable(variable);
-        if (!name.isEmpty())
+        const char* value = std::getenv(variable);
+        name = value != nullptr ? value : "";
+        if (!name.empty())
             break;
     }
     // "language_REGION.codeset@modifier": keep language and region.
-    const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[.@]")));
-    if (cut >= 0)
-        name.truncate(cut);
-    if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX"))
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX")
         return std::nullopt;
-    return name;
+    return utf16FromUtf8(name);
 }
 
 } // namespace platform

@@ -1,10 +1,13 @@
 #include "settings/KeyValueFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
+#include "platform/TextEncoding.h"
 
 namespace settings {
 namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -16,38 +19,40 @@ char asciiLower(char c) {
 
 // Names match when equal after folding A-Z to a-z; every other byte,
 // including those of non-ASCII letters, must be the same.
-bool namesMatch(const QByteArray& a, const QByteArray& b) {
+bool namesMatch(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
         if (asciiLower(a[i]) != asciiLower(b[i]))
             return false;
     }
     return true;
 }
 
-QByteArray trimBlanks(const QByteArray& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
+std::string_view trimBlanks(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
     while (begin < end && isBlank(text[begin]))
         ++begin;
     while (end > begin && isBlank(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.substr(begin, end - begin);
 }
 
-QByteArray toUtf8(const QString& text) {
-    return text.toUtf8();
+std::string toUtf8(std::u16string_view text) {
+    return platform::utf8FromUtf16(text);
 }
 
-QString fromUtf8(const QByteArray& bytes) {
-    return QString::fromUtf8(bytes);
+// A U+FEFF at the start of a name or value is part of it: only the file's
+// own byte-order mark was taken off, at open().
+std::u16string fromUtf8(std::string_view bytes) {
+    return platform::utf16FromUtf8(bytes);
 }
 
 } // namespace
 
-std::int64_t parseStoredInteger(const QByteArray& text) {
-    qsizetype i = 0;
+std::int64_t parseStoredInteger(std::string_view text) {
+    std::size_t i = 0;
     while (i < text.size() && (isBlank(text[i]) || text[i] == '\r' || text[i] == '\n' ||
                                text[i] == '\v' || text[i] == '\f'))
         ++i;
@@ -68,7 +73,6 @@ KeyValueFile::~KeyValueFile() {
 }
 
 void KeyValueFile::reset() {
-    output_.reset();
     path_.clear();
     held_ = false;
     changed_ = false;
@@ -78,41 +82,36 @@ void KeyValueFile::reset() {
     pendingGroup_.reset();
 }
 
-bool KeyValueFile::open(const QString& path) {
+bool KeyValueFile::open(const std::filesystem::path& path) {
     close();
-    // Only a regular file (or a link to one) is read: a folder has no
-    // content, and a pipe or device could block start-up for ever.
-    if (!QFileInfo(path).isFile())
+    // Only a regular file (or a link to one) of a sensible size is read: a
+    // folder has no content, a pipe or device could block start-up for ever,
+    // and a huge file could exhaust memory.
+    const auto content = platform::readRegularFile(path, MaxKeyValueFileBytes);
+    if (!content)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    openBytes(content);
+    openBytes(*content);
     path_ = path;
     return true;
 }
 
-bool KeyValueFile::openBytes(const QByteArray& content) {
+bool KeyValueFile::openBytes(std::string_view content) {
     close();
     held_ = true;
-    if (content.startsWith("\xEF\xBB\xBF"))
-        parse(content.mid(3));
+    if (content.starts_with(ByteOrderMark))
+        parse(content.substr(ByteOrderMark.size()));
     else
-        parse(QString::fromLatin1(content).toUtf8());
+        parse(platform::utf8FromUtf16(platform::utf16FromLatin1(content)));
     return true;
 }
 
-bool KeyValueFile::create(const QString& path) {
+bool KeyValueFile::create(const std::filesystem::path& path) {
     close();
-    // The new content goes to a temporary file beside the old one and replaces
-    // it whole at close(), so the old file survives a crash or a full disk.
-    auto output = std::make_unique<QSaveFile>(path);
-    if (!output->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // The new content replaces the old file whole at close(), so the old file
+    // survives a crash or a full disk; here it is only checked that the
+    // replacement can be tried at all.
+    if (!platform::canReplaceFile(path))
         return false;
-    output_ = std::move(output);
     path_ = path;
     held_ = true;
     changed_ = true;
@@ -122,30 +121,20 @@ bool KeyValueFile::create(const QString& path) {
 void KeyValueFile::close() {
     if (!held_)
         return;
-    if (changed_) {
-        if (!output_) {
-            output_ = std::make_unique<QSaveFile>(path_);
-            if (!output_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                output_.reset();
-        }
-        // Unbuffered, so that a short write (full disk, size limit) shows in
-        // the count here: QSaveFile::commit() does not notice a failure of the
-        // flush it does itself and would put a cut-off file in place.
-        const QByteArray content = serialise();
-        if (output_ && output_->write(content) == content.size())
-            output_->commit(); // a failed write or commit leaves the old file
-    }
+    // A failed write leaves the old file as it was; the caller learns nothing.
+    if (changed_ && !path_.empty())
+        platform::replaceFileAtomically(path_, serialise());
     reset();
 }
 
-void KeyValueFile::parse(const QByteArray& utf8) {
-    qsizetype start = 0;
-    const qsizetype size = utf8.size();
+void KeyValueFile::parse(std::string_view utf8) {
+    std::size_t start = 0;
+    const std::size_t size = utf8.size();
     while (start < size) {
-        qsizetype end = start;
+        std::size_t end = start;
         while (end < size && utf8[end] != '\r' && utf8[end] != '\n' && utf8[end] != '\0')
             ++end;
-        qsizetype i = start;
+        std::size_t i = start;
         while (i < end && isBlank(utf8[i]))
             ++i;
         if (i < end) {
@@ -154,32 +143,32 @@ void KeyValueFile::parse(const QByteArray& utf8) {
                 ++i;
                 if (i < end && utf8[i] == ' ')
                     ++i;
-                entries_.push_back({Kind::Comment, utf8.mid(i, end - i), {}});
+                entries_.push_back({Kind::Comment, std::string(utf8.substr(i, end - i)), {}});
             } else if (first == '[') {
                 ++i;
-                qsizetype close = i;
+                std::size_t close = i;
                 while (close < end && utf8[close] != ']')
                     ++close;
-                entries_.push_back({Kind::Group, utf8.mid(i, close - i), {}});
+                entries_.push_back({Kind::Group, std::string(utf8.substr(i, close - i)), {}});
             } else {
-                qsizetype equals = i;
+                std::size_t equals = i;
                 while (equals < end && utf8[equals] != '=')
                     ++equals;
-                qsizetype nameEnd = equals;
+                std::size_t nameEnd = equals;
                 while (nameEnd > i && isBlank(utf8[nameEnd - 1]))
                     --nameEnd;
-                qsizetype valueStart = equals < end ? equals + 1 : end;
+                std::size_t valueStart = equals < end ? equals + 1 : end;
                 while (valueStart < end && isBlank(utf8[valueStart]))
                     ++valueStart;
-                entries_.push_back(
-                    {Kind::Key, utf8.mid(i, nameEnd - i), utf8.mid(valueStart, end - valueStart)});
+                entries_.push_back({Kind::Key, std::string(utf8.substr(i, nameEnd - i)),
+                                    std::string(utf8.substr(valueStart, end - valueStart))});
             }
         }
         start = end + 1;
     }
 }
 
-std::ptrdiff_t KeyValueFile::findGroup(const QByteArray& name) const {
+std::ptrdiff_t KeyValueFile::findGroup(std::string_view name) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].kind == Kind::Group && namesMatch(entries_[i].name, name))
             return static_cast<std::ptrdiff_t>(i);
@@ -187,7 +176,7 @@ std::ptrdiff_t KeyValueFile::findGroup(const QByteArray& name) const {
     return None;
 }
 
-std::ptrdiff_t KeyValueFile::findKey(const QByteArray& name) const {
+std::ptrdiff_t KeyValueFile::findKey(std::string_view name) const {
     for (std::size_t i = static_cast<std::size_t>(currentGroup_ + 1); i < entries_.size(); ++i) {
         if (entries_[i].kind == Kind::Group)
             break;
@@ -206,19 +195,19 @@ std::ptrdiff_t KeyValueFile::sectionEnd(std::ptrdiff_t group) const {
     return static_cast<std::ptrdiff_t>(i);
 }
 
-bool KeyValueFile::selectGroup(const QString& name) {
+bool KeyValueFile::selectGroup(std::u16string_view name) {
     if (!held_)
         return false;
-    if (name.isEmpty()) {
+    if (name.empty()) {
         currentGroup_ = None;
         currentPosition_ = None;
         pendingGroup_.reset();
         return true;
     }
-    const QByteArray utf8 = toUtf8(name);
+    std::string utf8 = toUtf8(name);
     const std::ptrdiff_t group = findGroup(utf8);
     if (group == None) {
-        pendingGroup_ = utf8;
+        pendingGroup_ = std::move(utf8);
         return false;
     }
     currentGroup_ = group;
@@ -227,16 +216,16 @@ bool KeyValueFile::selectGroup(const QString& name) {
     return true;
 }
 
-QString KeyValueFile::readText(const QString& key, const QString& defaultText) {
+std::u16string KeyValueFile::readText(std::u16string_view key, std::u16string_view defaultText) {
     if (!held_ || pendingGroup_)
-        return defaultText;
+        return std::u16string(defaultText);
     const std::ptrdiff_t found = findKey(toUtf8(key));
     if (found == None)
-        return defaultText;
+        return std::u16string(defaultText);
     return fromUtf8(trimBlanks(entries_[static_cast<std::size_t>(found)].value));
 }
 
-std::int64_t KeyValueFile::readInteger(const QString& key, std::int64_t defaultValue) {
+std::int64_t KeyValueFile::readInteger(std::u16string_view key, std::int64_t defaultValue) {
     if (!held_ || pendingGroup_)
         return defaultValue;
     const std::ptrdiff_t found = findKey(toUtf8(key));
@@ -288,18 +277,18 @@ bool KeyValueFile::nextKey() {
     return false;
 }
 
-QString KeyValueFile::keyName() const {
+std::u16string KeyValueFile::keyName() const {
     if (!held_ || currentPosition_ == None)
-        return QString();
+        return {};
     const Entry& entry = entries_[static_cast<std::size_t>(currentPosition_)];
-    return entry.kind == Kind::Key ? fromUtf8(entry.name) : QString();
+    return entry.kind == Kind::Key ? fromUtf8(entry.name) : std::u16string();
 }
 
-QString KeyValueFile::keyValue() const {
+std::u16string KeyValueFile::keyValue() const {
     if (!held_ || currentPosition_ == None)
-        return QString();
+        return {};
     const Entry& entry = entries_[static_cast<std::size_t>(currentPosition_)];
-    return entry.kind == Kind::Key ? fromUtf8(trimBlanks(entry.value)) : QString();
+    return entry.kind == Kind::Key ? fromUtf8(trimBlanks(entry.value)) : std::u16string();
 }
 
 void KeyValueFile::materialisePendingGroup() {
@@ -311,7 +300,7 @@ void KeyValueFile::materialisePendingGroup() {
     pendingGroup_.reset();
 }
 
-bool KeyValueFile::writeComment(const QString& text) {
+bool KeyValueFile::writeComment(std::u16string_view text) {
     if (!held_)
         return false;
     materialisePendingGroup();
@@ -324,11 +313,11 @@ bool KeyValueFile::writeComment(const QString& text) {
     return true;
 }
 
-void KeyValueFile::writeText(const QString& key, const QString& value) {
+void KeyValueFile::writeText(std::u16string_view key, std::u16string_view value) {
     if (!held_)
         return;
     materialisePendingGroup();
-    const QByteArray name = toUtf8(key);
+    const std::string name = toUtf8(key);
     std::ptrdiff_t at = findKey(name);
     if (at != None) {
         Entry& entry = entries_[static_cast<std::size_t>(at)];
@@ -342,22 +331,29 @@ void KeyValueFile::writeText(const QString& key, const QString& value) {
     changed_ = true;
 }
 
-void KeyValueFile::writeInteger(const QString& key, std::int64_t value) {
-    writeText(key, QString::number(value));
+void KeyValueFile::writeInteger(std::u16string_view key, std::int64_t value) {
+    const std::string digits = std::to_string(value);
+    writeText(key, std::u16string(digits.begin(), digits.end()));
 }
 
-QByteArray KeyValueFile::serialise() const {
-    QByteArray out("\xEF\xBB\xBF\r\n");
+std::string KeyValueFile::serialise() const {
+    std::string out(ByteOrderMark);
+    out += "\r\n";
     for (const Entry& entry : entries_) {
         switch (entry.kind) {
         case Kind::Group:
-            out += '[' + entry.name + ']';
+            out += '[';
+            out += entry.name;
+            out += ']';
             break;
         case Kind::Comment:
-            out += "; " + entry.name;
+            out += "; ";
+            out += entry.name;
             break;
         case Kind::Key:
-            out += entry.name + " = " + entry.value;
+            out += entry.name;
+            out += " = ";
+            out += entry.value;
             break;
         }
         out += "\r\n";

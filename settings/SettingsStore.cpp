@@ -2,68 +2,72 @@
 
 #include "platform/Folders.h"
 #include "platform/Locale.h"
+#include "platform/TextEncoding.h"
 #include "settings/KeyValueFile.h"
+
+#include <algorithm>
 
 namespace settings {
 namespace {
 
-const QString LanguageGroup = QStringLiteral("Language");
-const QString LanguageKey = QStringLiteral("Language");
-const QString GeneralGroup = QStringLiteral("General");
+constexpr std::u16string_view LanguageGroup = u"Language";
+constexpr std::u16string_view LanguageKey = u"Language";
+constexpr std::u16string_view GeneralGroup = u"General";
+constexpr std::u16string_view SettingsComment = u"Torvane Preferences";
 
 } // namespace
 
-QString userSettingsFolder(const QString& subfolder) {
-    const auto base = platform::applicationDataFolder();
-    if (!base)
-        return QString();
-    return *base + QLatin1Char('/') + subfolder + QLatin1Char('/');
+std::filesystem::path userSettingsFolder(const std::filesystem::path& subfolder) {
+    if (const auto base = platform::applicationDataFolder())
+        return *base / subfolder;
+    // Never fall back to a relative path: that would read and write settings
+    // in whatever folder the program happens to be started from.
+    if (const auto profile = platform::profileFolder())
+        return *profile / subfolder;
+    return {};
 }
 
-bool readSettingsFile(const QString& folder, StoredSettings& stored) {
+bool readSettingsFile(const std::filesystem::path& folder, StoredSettings& stored) {
     KeyValueFile file;
-    if (!file.open(folder + QLatin1String(SettingsFileName)))
+    if (folder.empty() || !file.open(folder / SettingsFileName))
         return false;
     file.selectGroup(LanguageGroup);
-    stored.language = file.readText(LanguageKey, QString());
+    stored.language = file.readText(LanguageKey, u"");
     file.selectGroup(GeneralGroup);
     const core::PasswordOptions defaults;
     core::PasswordOptions& options = stored.options;
-    options.CapitalLetters =
-        file.readInteger(QStringLiteral("CapitalLetters"), defaults.CapitalLetters);
-    options.Letters = file.readInteger(QStringLiteral("Letters"), defaults.Letters);
-    options.Numbers = file.readInteger(QStringLiteral("Numbers"), defaults.Numbers);
-    options.SpecialCharacters =
-        file.readInteger(QStringLiteral("SpecialCharacters"), defaults.SpecialCharacters);
-    options.Length = file.readInteger(QStringLiteral("Length"), defaults.Length);
+    options.CapitalLetters = file.readInteger(u"CapitalLetters", defaults.CapitalLetters);
+    options.Letters = file.readInteger(u"Letters", defaults.Letters);
+    options.Numbers = file.readInteger(u"Numbers", defaults.Numbers);
+    options.SpecialCharacters = file.readInteger(u"SpecialCharacters", defaults.SpecialCharacters);
+    options.Length = file.readInteger(u"Length", defaults.Length);
     file.close();
     return true;
 }
 
-void createFolderChain(const QString& path) {
-    QString folder = path;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    if (platform::pathExists(folder))
+void createFolderChain(const std::filesystem::path& path) {
+    if (path.empty() || platform::pathExists(path))
         return;
-    // Walk down the levels; the empty part before a leading "/" is skipped
-    // like any level that cannot be created.
-    const QStringList parts = folder.split(QLatin1Char('/'));
-    QString prefix;
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        prefix += parts[i];
+    // Walk down the levels from the root; a level that cannot be created is
+    // skipped like any other failure.
+    std::filesystem::path prefix;
+    for (const std::filesystem::path& part : path) {
+        if (part.empty())
+            continue; // the empty part after a trailing separator
+        prefix /= part;
         if (!platform::pathExists(prefix))
             platform::createFolder(prefix);
-        prefix += QLatin1Char('/');
     }
 }
 
-QString defaultLanguage() {
-    return platform::userLocaleName().value_or(QString()).replace(QLatin1Char('-'),
-                                                                  QLatin1Char('_'));
+std::u16string defaultLanguage() {
+    std::u16string name = platform::userLocaleName().value_or(std::u16string());
+    std::replace(name.begin(), name.end(), u'-', u'_');
+    return name;
 }
 
-void loadSettings(const QString& programFolder, const QString& userFolder, QString& settingsFolder,
+void loadSettings(const std::filesystem::path& programFolder,
+                  const std::filesystem::path& userFolder, std::filesystem::path& settingsFolder,
                   StoredSettings& stored) {
     if (readSettingsFile(programFolder, stored)) {
         settingsFolder = programFolder; // portable: saved back beside the program
@@ -73,26 +77,26 @@ void loadSettings(const QString& programFolder, const QString& userFolder, QStri
         createFolderChain(userFolder);
     readSettingsFile(userFolder, stored);
     settingsFolder = userFolder;
-    if (stored.language.isEmpty())
+    if (stored.language.empty())
         stored.language = defaultLanguage();
-    if (stored.language.isEmpty())
-        stored.language = QLatin1String(FallbackLanguage);
+    if (stored.language.empty())
+        stored.language = platform::utf16FromLatin1(FallbackLanguage);
 }
 
-void saveSettings(const QString& settingsFolder, const StoredSettings& stored) {
+void saveSettings(const std::filesystem::path& settingsFolder, const StoredSettings& stored) {
     KeyValueFile file;
-    if (!file.create(settingsFolder + QLatin1String(SettingsFileName)))
+    if (settingsFolder.empty() || !file.create(settingsFolder / SettingsFileName))
         return;
-    file.writeComment(QStringLiteral("Torvane Preferences"));
+    file.writeComment(SettingsComment);
     file.selectGroup(LanguageGroup);
     file.writeText(LanguageKey, stored.language);
     file.selectGroup(GeneralGroup);
     const core::PasswordOptions& options = stored.options;
-    file.writeInteger(QStringLiteral("CapitalLetters"), options.CapitalLetters);
-    file.writeInteger(QStringLiteral("Letters"), options.Letters);
-    file.writeInteger(QStringLiteral("Numbers"), options.Numbers);
-    file.writeInteger(QStringLiteral("SpecialCharacters"), options.SpecialCharacters);
-    file.writeInteger(QStringLiteral("Length"), options.Length);
+    file.writeInteger(u"CapitalLetters", options.CapitalLetters);
+    file.writeInteger(u"Letters", options.Letters);
+    file.writeInteger(u"Numbers", options.Numbers);
+    file.writeInteger(u"SpecialCharacters", options.SpecialCharacters);
+    file.writeInteger(u"Length", options.Length);
     file.close();
 }
 

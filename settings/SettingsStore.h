@@ -2,7 +2,8 @@
 
 #include "core/PasswordOptions.h"
 
-#include <QString>
+#include <filesystem>
+#include <string>
 
 namespace settings {
 
@@ -12,32 +13,36 @@ inline constexpr auto FallbackLanguage = "en_GB";
 
 // What the settings file remembers between runs.
 struct StoredSettings {
-    QString language;
+    std::u16string language;
     core::PasswordOptions options;
 };
 
-// The per-user folder for `subfolder` below the application-data folder,
-// ending in "/", or "" when there is no application-data folder.
-QString userSettingsFolder(const QString& subfolder);
+// The per-user folder for `subfolder`: below the application-data folder, or,
+// when there is none, below the user's home folder. Empty when there is
+// neither: then there is no per-user settings file at all.
+std::filesystem::path userSettingsFolder(const std::filesystem::path& subfolder);
 
-// Reads folder + "Torvane.prefs" into `stored`; false (and `stored`
-// unchanged) when the file cannot be opened.
-bool readSettingsFile(const QString& folder, StoredSettings& stored);
+// Reads folder/"Torvane.prefs" into `stored`; false (and `stored` unchanged)
+// when the file cannot be opened or `folder` is empty.
+bool readSettingsFile(const std::filesystem::path& folder, StoredSettings& stored);
 
 // Creates each missing folder along `path`; failures are ignored.
-void createFolderChain(const QString& path);
+void createFolderChain(const std::filesystem::path& path);
 
 // The user's locale as a language code ("de_DE"), or "".
-QString defaultLanguage();
+std::u16string defaultLanguage();
 
 // The portable rule: a readable file in the program folder wins; otherwise
 // the per-user folder is made and read, and a missing language comes from
-// the locale. Sets `settingsFolder` to where the settings will be saved.
-void loadSettings(const QString& programFolder, const QString& userFolder,
-                  QString& settingsFolder, StoredSettings& stored);
+// the locale. Sets `settingsFolder` to where the settings will be saved
+// (empty: nowhere).
+void loadSettings(const std::filesystem::path& programFolder,
+                  const std::filesystem::path& userFolder, std::filesystem::path& settingsFolder,
+                  StoredSettings& stored);
 
-// Rewrites settingsFolder + "Torvane.prefs" whole. A file or folder that
-// cannot be written means nothing is saved and the old file stays as it was.
-void saveSettings(const QString& settingsFolder, const StoredSettings& stored);
+// Rewrites settingsFolder/"Torvane.prefs" whole. A file or folder that cannot
+// be written, or an empty `settingsFolder`, means nothing is saved and the
+// old file stays as it was.
+void saveSettings(const std::filesystem::path& settingsFolder, const StoredSettings& stored);
 
 } // namespace settings

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     settings::KeyValueFile file;
-    file.openBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    file.openBytes(std::string_view(reinterpret_cast<const char*>(data), size));
 
     file.examineGroups();
     while (file.nextGroup()) {
@@ -19,18 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)file.keyValue();
         }
     }
-    file.selectGroup(QStringLiteral("Language"));
-    (void)file.readText(QStringLiteral("Language"), QString());
-    file.selectGroup(QStringLiteral("General"));
-    (void)file.readInteger(QStringLiteral("Length"), 16);
-    file.selectGroup(QStringLiteral("missing"));
-    file.writeComment(QStringLiteral("comment"));
-    file.writeInteger(QStringLiteral("Length"), -1);
-    file.selectGroup(QString());
-    file.writeText(QStringLiteral("key"), QStringLiteral("value"));
+    file.selectGroup(u"Language");
+    (void)file.readText(u"Language", u"");
+    file.selectGroup(u"General");
+    (void)file.readInteger(u"Length", 16);
+    file.selectGroup(u"missing");
+    file.writeComment(u"comment");
+    file.writeInteger(u"Length", -1);
+    file.selectGroup(u"");
+    file.writeText(u"key", u"value");
 
     // What is written reads back to the same bytes.
-    const QByteArray written = file.serialise();
+    const std::string written = file.serialise();
     settings::KeyValueFile again;
     again.openBytes(written);
     if (again.serialise() != written)

@@ -1,6 +1,7 @@
 // UTF-8 and UTF-16 conversions: well-formed text round trips, every kind of
 // ill-formed input becomes U+FFFD, and a leading U+FEFF stays.
 #include "platform/TextEncoding.h"
+#include "tests/TextOutput.h"
 
 #include <doctest/doctest.h>
 

@@ -9,9 +9,9 @@
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
-    const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
-    const settings::StoredSettings first{QStringLiteral("en_GB"), {1, 0, 0, 0, 16}};
-    const settings::StoredSettings second{QStringLiteral("de_DE"), {1, 1, 1, 1, 64}};
+    const std::filesystem::path folder = argv[1];
+    const settings::StoredSettings first{u"en_GB", {1, 0, 0, 0, 16}};
+    const settings::StoredSettings second{u"de_DE", {1, 1, 1, 1, 64}};
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     for (unsigned long round = 0;; ++round)

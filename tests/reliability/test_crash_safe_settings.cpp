@@ -4,75 +4,117 @@
 #include "settings/SettingsStore.h"
 #include "tests/TestFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <csignal>
+#include <random>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-class TestCrashSafeSettings : public QObject {
-    Q_OBJECT
+namespace fs = std::filesystem;
 
-private slots:
-    void killedDuringSavesLeavesOldOrNew() {
-        const QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Torvane.prefs"));
-        const QByteArray first = testfiles::settingsFileBytes("en_GB", {1, 0, 0, 0, 16});
-        const QByteArray second = testfiles::settingsFileBytes("de_DE", {1, 1, 1, 1, 64});
+namespace {
 
-        settings::saveSettings(folder.path() + QLatin1Char('/'),
-                               {QStringLiteral("en_GB"), {1, 0, 0, 0, 16}});
-        int sawFirst = 0;
-        int sawSecond = 0;
-        for (int round = 0; round < 60; ++round) {
-            QProcess saver;
-            saver.start(QStringLiteral(TORVANE_SETTINGS_SAVER), {folder.path()});
-            QVERIFY(saver.waitForReadyRead(5000));
-            // Kill it at a different moment of its save loop every time.
-            QThread::usleep(QRandomGenerator::global()->bounded(200u, 20000u));
-            ::kill(pid_t(saver.processId()), SIGKILL);
-            QVERIFY(saver.waitForFinished(5000));
-
-            const QByteArray content = testfiles::readBytes(path);
-            QVERIFY2(content == first || content == second, content.constData());
-            (content == first ? sawFirst : sawSecond)++;
-        }
-        QVERIFY(sawFirst > 0 && sawSecond > 0); // the kills did land mid-loop
-    }
-
-    void fullDiskLeavesOldFile() {
-        if (::geteuid() != 0)
-            QSKIP("mounting a small file system needs root");
-        const QTemporaryDir mountPoint;
-        if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0,
-                    "size=64k") != 0)
-            QSKIP("no tmpfs can be mounted here");
-        const QString folder = mountPoint.path() + QLatin1Char('/');
-        const QByteArray old = testfiles::settingsFileBytes("en_GB", {1, 0, 0, 0, 16});
-        settings::saveSettings(folder, {QStringLiteral("en_GB"), {1, 0, 0, 0, 16}});
-        QCOMPARE(testfiles::readBytes(folder + QStringLiteral("Torvane.prefs")), old);
-
-        // Fill the file system to the last byte.
-        {
-            QFile filler(folder + QStringLiteral("filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(4096, 'x');
-            while (filler.write(block) == block.size()) {
-            }
-            while (filler.write("x", 1) == 1) {
-            }
-        }
-        settings::saveSettings(folder, {QStringLiteral("de_DE"), {1, 1, 1, 1, 64}});
-        QCOMPARE(testfiles::readBytes(folder + QStringLiteral("Torvane.prefs")), old);
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
-        QVERIFY(::umount(QFile::encodeName(mountPoint.path()).constData()) == 0);
-    }
+// The settings saver, started with its standard output on a pipe.
+struct Saver {
+    pid_t pid = -1;
+    int output = -1;
 };
 
-QTEST_GUILESS_MAIN(TestCrashSafeSettings)
-#include "test_crash_safe_settings.moc"
+Saver startSaver(const fs::path& folder) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::execl(TORVANE_SETTINGS_SAVER, TORVANE_SETTINGS_SAVER, folder.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    return {pid, pipeEnds[0]};
+}
+
+// Whether the saver announced its save loop within five seconds.
+bool saverIsSaving(const Saver& saver) {
+    pollfd ready{saver.output, POLLIN, 0};
+    if (::poll(&ready, 1, 5000) != 1)
+        return false;
+    char line[8] = {};
+    return ::read(saver.output, line, sizeof line - 1) > 0 && std::string(line) == "saving\n";
+}
+
+} // namespace
+
+TEST_CASE("A save killed at any moment leaves the old or the new file") {
+    const testfiles::TemporaryFolder folder;
+    REQUIRE(folder.isValid());
+    const fs::path path = folder / "Torvane.prefs";
+    const std::string first = testfiles::settingsFileBytes("en_GB", {1, 0, 0, 0, 16});
+    const std::string second = testfiles::settingsFileBytes("de_DE", {1, 1, 1, 1, 64});
+
+    settings::saveSettings(folder.path(), {u"en_GB", {1, 0, 0, 0, 16}});
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<unsigned> pause(200, 20000);
+    int sawFirst = 0;
+    int sawSecond = 0;
+    for (int round = 0; round < 60; ++round) {
+        const Saver saver = startSaver(folder.path());
+        REQUIRE(saver.pid > 0);
+        const bool saving = saverIsSaving(saver);
+        if (saving) {
+            // Kill it at a different moment of its save loop every time.
+            ::usleep(pause(random));
+        }
+        ::kill(saver.pid, SIGKILL);
+        int status = 0;
+        REQUIRE(::waitpid(saver.pid, &status, 0) == saver.pid);
+        ::close(saver.output);
+        REQUIRE(saving);
+
+        const std::string content = testfiles::readBytes(path);
+        CHECK_MESSAGE((content == first || content == second), content);
+        (content == first ? sawFirst : sawSecond)++;
+    }
+    CHECK((sawFirst > 0 && sawSecond > 0)); // the kills did land mid-loop
+}
+
+TEST_CASE("A full disk leaves the old file") {
+    if (::geteuid() != 0) {
+        MESSAGE("skipped: mounting a small file system needs root");
+        return;
+    }
+    const testfiles::TemporaryFolder mountPoint;
+    REQUIRE(mountPoint.isValid());
+    if (::mount("tmpfs", mountPoint.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+        MESSAGE("skipped: no tmpfs can be mounted here");
+        return;
+    }
+    const fs::path& folder = mountPoint.path();
+    const std::string old = testfiles::settingsFileBytes("en_GB", {1, 0, 0, 0, 16});
+    settings::saveSettings(folder, {u"en_GB", {1, 0, 0, 0, 16}});
+    CHECK(testfiles::readBytes(folder / "Torvane.prefs") == old);
+
+    // Fill the file system to the last byte.
+    {
+        const int filler =
+            ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        REQUIRE(filler >= 0);
+        const std::string block(4096, 'x');
+        while (::write(filler, block.data(), block.size()) == ssize_t(block.size())) {
+        }
+        while (::write(filler, "x", 1) == 1) {
+        }
+        ::close(filler);
+    }
+    settings::saveSettings(folder, {u"de_DE", {1, 1, 1, 1, 64}});
+    CHECK(testfiles::readBytes(folder / "Torvane.prefs") == old);
+    CHECK(testfiles::entriesOf(folder) == std::vector<std::string>{"Torvane.prefs", "filler"});
+    CHECK(::umount(mountPoint.path().c_str()) == 0);
+}

@@ -1,73 +1,73 @@
 // Runs with the misbehaving getrandom of getrandom_shim.cpp preloaded.
 #include "core/PasswordGenerator.h"
 #include "platform/SecureRandom.h"
+#include "tests/TextOutput.h"
 
-#include <QTest>
+#include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <dlfcn.h>
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace {
 
-void setMode(const QByteArray& mode) {
-    qputenv("TORVANE_GETRANDOM_MODE", mode);
-    using Reset = void (*)();
-    if (auto reset = reinterpret_cast<Reset>(dlsym(RTLD_DEFAULT, "torvaneShimResetCalls")))
-        reset();
+// Selects how the preloaded getrandom misbehaves, from its first call on;
+// the mode is cleared again when the object goes.
+class ShimMode {
+public:
+    explicit ShimMode(const std::string& mode) {
+        ::setenv("TORVANE_GETRANDOM_MODE", mode.c_str(), 1);
+        using Reset = void (*)();
+        if (auto reset = reinterpret_cast<Reset>(dlsym(RTLD_DEFAULT, "torvaneShimResetCalls")))
+            reset();
+    }
+    ~ShimMode() { ::unsetenv("TORVANE_GETRANDOM_MODE"); }
+    ShimMode(const ShimMode&) = delete;
+    ShimMode& operator=(const ShimMode&) = delete;
+};
+
+bool shimPreloaded() {
+    return dlsym(RTLD_DEFAULT, "torvaneShimResetCalls") != nullptr;
 }
 
 } // namespace
 
-class TestFailingRandomSource : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase() {
-        QVERIFY2(dlsym(RTLD_DEFAULT, "torvaneShimResetCalls"),
-                 "the getrandom stand-in is not preloaded");
-    }
-    void cleanup() { qunsetenv("TORVANE_GETRANDOM_MODE"); }
-
-    void interruptedAndShortReadsAreRetried_data() {
-        QTest::addColumn<QByteArray>("mode");
-        QTest::newRow("interrupted three times") << QByteArray("interrupt:3");
-        QTest::newRow("one byte at a time") << QByteArray("short:1");
-        QTest::newRow("three bytes at a time") << QByteArray("short:3");
-    }
-    void interruptedAndShortReadsAreRetried() {
-        QFETCH(QByteArray, mode);
-        setMode(mode);
+TEST_CASE("Interrupted and short reads are retried") {
+    REQUIRE_MESSAGE(shimPreloaded(), "the getrandom stand-in is not preloaded");
+    for (const char* mode : {"interrupt:3", "short:1", "short:3"}) {
+        CAPTURE(mode);
+        const ShimMode shim(mode);
         // Words start at a marker no draw returns, so an unfilled word shows.
         std::vector<std::uint32_t> words(64, 0xDEADBEEFu);
-        QVERIFY(platform::fillSecureRandomWords(words));
-        QVERIFY(std::count(words.begin(), words.end(), 0xDEADBEEFu) < 2);
+        CHECK(platform::fillSecureRandomWords(words));
+        CHECK(std::count(words.begin(), words.end(), 0xDEADBEEFu) < 2);
 
         const auto password = core::GeneratePassword({1, 1, 1, 1, 64});
-        QVERIFY(password.has_value());
-        QCOMPARE(password->size(), 64);
+        REQUIRE(password.has_value());
+        CHECK(password->size() == 64);
     }
+}
 
-    void otherFailuresGiveNoPassword_data() {
-        QTest::addColumn<QByteArray>("mode");
-        QTest::newRow("EIO") << QByteArray("fail:") + QByteArray::number(EIO);
-        QTest::newRow("ENOSYS") << QByteArray("fail:") + QByteArray::number(ENOSYS);
-        QTest::newRow("EFAULT") << QByteArray("fail:") + QByteArray::number(EFAULT);
-        QTest::newRow("no progress") << QByteArray("zero");
-    }
-    void otherFailuresGiveNoPassword() {
-        QFETCH(QByteArray, mode);
-        setMode(mode);
+TEST_CASE("Other failures give no password") {
+    REQUIRE_MESSAGE(shimPreloaded(), "the getrandom stand-in is not preloaded");
+    const std::string modes[] = {"fail:" + std::to_string(EIO), "fail:" + std::to_string(ENOSYS),
+                                 "fail:" + std::to_string(EFAULT), "zero"};
+    for (const std::string& mode : modes) {
+        CAPTURE(mode);
+        const ShimMode shim(mode);
         std::vector<std::uint32_t> words(4);
-        QVERIFY(!platform::fillSecureRandomWords(words));
+        CHECK_FALSE(platform::fillSecureRandomWords(words));
         for (const std::int64_t length : {3, 16, 64}) {
             const auto password = core::GeneratePassword({1, 1, 1, 1, length});
-            QVERIFY(!password.has_value());
+            CHECK_FALSE(password.has_value());
         }
         // An empty pool needs no randomness: still the empty text.
-        QCOMPARE(core::GeneratePassword({0, 0, 0, 0, 16}), std::optional<QString>(QString()));
+        const auto empty = core::GeneratePassword({0, 0, 0, 0, 16});
+        REQUIRE(empty.has_value());
+        CHECK(*empty == u"");
     }
-};
-
-QTEST_GUILESS_MAIN(TestFailingRandomSource)
-#include "test_failing_random_source.moc"
+}

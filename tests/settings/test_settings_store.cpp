@@ -1,527 +1,504 @@
 #include "settings/SettingsStore.h"
 #include "tests/TestFiles.h"
+#include "tests/TextOutput.h"
+#include "tests/UnprivilegedRun.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QTest>
+#include <doctest/doctest.h>
 
-#include <functional>
-#include <memory>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using settings::StoredSettings;
+namespace fs = std::filesystem;
 
 namespace {
 
+using testfiles::entriesOf;
 using testfiles::readBytes;
 using testfiles::writeBytes;
+using Names = std::vector<std::string>;
+using Options = std::array<std::int64_t, 5>;
 
 // The settings file as saved with the default options and language en_GB.
-const QByteArray DefaultFile = testfiles::settingsFileBytes("en_GB");
+const std::string DefaultFile = testfiles::settingsFileBytes("en_GB");
+
+const Options DefaultOptions{1, 0, 0, 0, 16};
+
+Options optionList(const core::PasswordOptions& o) {
+    return {o.CapitalLetters, o.Letters, o.Numbers, o.SpecialCharacters, o.Length};
+}
 
 // The environment variables these tests set; "-" in a table means unset.
 const char* const TouchedVariables[] = {"HOME", "XDG_CONFIG_HOME", "LC_ALL", "LC_MESSAGES", "LANG"};
 
-void setVariable(const char* name, const QByteArray& value) {
+void setVariable(const char* name, const std::string& value) {
     if (value == "-")
-        qunsetenv(name);
+        ::unsetenv(name);
     else
-        qputenv(name, value);
+        ::setenv(name, value.c_str(), 1);
 }
 
-QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                  QDir::System);
-}
-
-QList<qint64> optionList(const core::PasswordOptions& o) {
-    return {o.CapitalLetters, o.Letters, o.Numbers, o.SpecialCharacters, o.Length};
-}
-
-const QList<qint64> DefaultOptions{1, 0, 0, 0, 16};
-
-constexpr auto AllRead = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-constexpr auto AllReadWrite = AllRead | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-constexpr auto AllTraverse = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-
-// Permission bits bind every user but root, and the tests may run as root.
-// Runs `action` where they bind: here, or as root in a child process that
-// has become the user "nobody". `probe` is a read-only file; if it can be
-// opened for writing there, the bits do not bind. Returns "" when the action
-// ran, else why not.
-QString runWherePermissionsBind(const QString& probe, const std::function<void()>& action) {
-    const auto bound = [&probe] { return !QFile(probe).open(QIODevice::Append); };
-    if (::geteuid() != 0) {
-        if (!bound())
-            return QStringLiteral("permission bits do not bind this user");
-        action();
-        return QString();
+// Each test gets its own program folder, home and (missing) configuration
+// folder two levels deep, and a German locale; the environment is put back
+// afterwards.
+struct StoreFixture {
+    StoreFixture() {
+        for (std::size_t i = 0; i < std::size(TouchedVariables); ++i) {
+            if (const char* value = std::getenv(TouchedVariables[i]))
+                savedEnvironment_[i] = value;
+        }
+        REQUIRE(root_.isValid());
+        REQUIRE(::chmod(root_.path().c_str(), 0755) == 0);
+        programFolder_ = root_ / "program";
+        REQUIRE(fs::create_directory(programFolder_));
+        REQUIRE(fs::create_directory(root_ / "home"));
+        configHome_ = root_ / "xdg/config";
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
+        ::setenv("LANG", "de_DE.UTF-8", 1);
+        userFolder_ = settings::userSettingsFolder(settings::UserSubfolder);
+        REQUIRE(userFolder_ == configHome_ / "Velmora/Torvane");
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t Nobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-            ::_exit(3);
-        if (!bound())
-            ::_exit(4);
-        action();
-        ::_exit(0);
+    ~StoreFixture() {
+        for (std::size_t i = 0; i < std::size(TouchedVariables); ++i) {
+            if (savedEnvironment_[i])
+                ::setenv(TouchedVariables[i], savedEnvironment_[i]->c_str(), 1);
+            else
+                ::unsetenv(TouchedVariables[i]);
+        }
     }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return QStringLiteral("the unprivileged child process did not run");
-    switch (WEXITSTATUS(status)) {
-    case 0:
-        return QString();
-    case 4:
-        return QStringLiteral("permission bits do not bind the user nobody");
-    default:
-        return QStringLiteral("cannot give up root to check permission bits");
-    }
+    StoreFixture(const StoreFixture&) = delete;
+    StoreFixture& operator=(const StoreFixture&) = delete;
+
+    std::optional<std::string> savedEnvironment_[std::size(TouchedVariables)];
+    testfiles::TemporaryFolder root_;
+    fs::path programFolder_;
+    fs::path configHome_; // $XDG_CONFIG_HOME, missing at the start
+    fs::path userFolder_;
+};
+
+// The home folder the password database gives this process's user, if any.
+std::optional<fs::path> passwordDatabaseHome() {
+    const passwd* entry = ::getpwuid(::getuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/')
+        return std::nullopt;
+    return fs::path(entry->pw_dir);
 }
 
 } // namespace
 
-class TestSettingsStore : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
-    void userSettingsFolderFromEnvironment_data();
-    void userSettingsFolderFromEnvironment();
-    void portableFileIsReadAndSavedBeside_data();
-    void portableFileIsReadAndSavedBeside();
-    void emptyPortableFileGivesDefaults();
-    void perUserFolderUsedWithoutPortableFile_data();
-    void perUserFolderUsedWithoutPortableFile();
-    void perUserFolderThatCannotBeCreated();
-    void noApplicationDataFolderUsesCurrentFolder();
-    void perUserFile_data();
-    void perUserFile();
-    void languageFromLocale_data();
-    void languageFromLocale();
-
-    void savedFileIsExact();
-    void savedValuesReadBack();
-    void unwritableSaveLeavesFileAlone_data();
-    void unwritableSaveLeavesFileAlone();
-    void saveBelowAFileCreatesNothing();
-    void saveThroughSymbolicLinkUpdatesTarget();
-
-private:
-    std::optional<QByteArray> savedEnvironment_[std::size(TouchedVariables)];
-    std::unique_ptr<QTemporaryDir> root_;
-    QString programFolder_; // ends in "/"
-    QString configHome_;    // $XDG_CONFIG_HOME, missing at the start
-    QString userFolder_;    // ends in "/"
-};
-
-void TestSettingsStore::initTestCase() {
-    for (std::size_t i = 0; i < std::size(TouchedVariables); ++i) {
-        if (qEnvironmentVariableIsSet(TouchedVariables[i]))
-            savedEnvironment_[i] = qgetenv(TouchedVariables[i]);
-    }
-}
-
-void TestSettingsStore::cleanupTestCase() {
-    for (std::size_t i = 0; i < std::size(TouchedVariables); ++i) {
-        if (savedEnvironment_[i])
-            qputenv(TouchedVariables[i], *savedEnvironment_[i]);
-        else
-            qunsetenv(TouchedVariables[i]);
-    }
-}
-
-// Each test gets its own program folder, home and (missing) configuration
-// folder two levels deep, and a German locale.
-void TestSettingsStore::init() {
-    root_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(root_->isValid());
-    QVERIFY(QFile::setPermissions(root_->path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                     AllTraverse | QFile::ReadGroup |
-                                                     QFile::ReadOther));
-    programFolder_ = root_->filePath(QStringLiteral("program")) + QLatin1Char('/');
-    QVERIFY(QDir().mkdir(programFolder_));
-    QVERIFY(QDir().mkdir(root_->filePath(QStringLiteral("home"))));
-    configHome_ = root_->filePath(QStringLiteral("xdg/config"));
-    qputenv("HOME", QFile::encodeName(root_->filePath(QStringLiteral("home"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_));
-    qunsetenv("LC_ALL");
-    qunsetenv("LC_MESSAGES");
-    qputenv("LANG", "de_DE.UTF-8");
-    userFolder_ = settings::userSettingsFolder(QLatin1String(settings::UserSubfolder));
-    QCOMPARE(userFolder_, configHome_ + QStringLiteral("/Velmora/Torvane/"));
-}
-
-void TestSettingsStore::cleanup() {
-    root_.reset();
-}
-
-void TestSettingsStore::userSettingsFolderFromEnvironment_data() {
-    QTest::addColumn<QByteArray>("xdgConfigHome");
-    QTest::addColumn<QByteArray>("home");
-    QTest::addColumn<QString>("expected"); // below the test's root folder, or ""
-
-    QTest::newRow("XDG_CONFIG_HOME")
-        << QByteArray("/xdg") << QByteArray("/home") << "/xdg/Velmora/Torvane/";
-    QTest::newRow("XDG_CONFIG_HOME without HOME")
-        << QByteArray("/xdg") << QByteArray("-") << "/xdg/Velmora/Torvane/";
-    QTest::newRow("XDG_CONFIG_HOME unset")
-        << QByteArray("-") << QByteArray("/home") << "/home/.config/Velmora/Torvane/";
-    QTest::newRow("XDG_CONFIG_HOME empty")
-        << QByteArray("") << QByteArray("/home") << "/home/.config/Velmora/Torvane/";
-    QTest::newRow("XDG_CONFIG_HOME relative")
-        << QByteArray("xdg") << QByteArray("/home") << "/home/.config/Velmora/Torvane/";
-    QTest::newRow("HOME relative") << QByteArray("-") << QByteArray("home") << "";
-    QTest::newRow("both relative") << QByteArray("xdg") << QByteArray("home") << "";
-    QTest::newRow("neither") << QByteArray("-") << QByteArray("-") << "";
-}
-
-void TestSettingsStore::userSettingsFolderFromEnvironment() {
-    QFETCH(QByteArray, xdgConfigHome);
-    QFETCH(QByteArray, home);
-    QFETCH(QString, expected);
-
+TEST_CASE_FIXTURE(StoreFixture, "The per-user folder comes from the environment") {
+    // Without either variable, the home folder of the password database stands
+    // in: never a relative folder.
+    const auto home = passwordDatabaseHome();
+    const fs::path fromDatabase = home ? *home / "Velmora/Torvane" : fs::path();
+    const struct {
+        const char* what;
+        std::string xdgConfigHome;
+        std::string home;
+        std::string belowRoot; // "" for the password database's home
+    } cases[] = {
+        {"XDG_CONFIG_HOME", "/xdg", "/home", "xdg/Velmora/Torvane"},
+        {"XDG_CONFIG_HOME without HOME", "/xdg", "-", "xdg/Velmora/Torvane"},
+        {"XDG_CONFIG_HOME unset", "-", "/home", "home/.config/Velmora/Torvane"},
+        {"XDG_CONFIG_HOME empty", "", "/home", "home/.config/Velmora/Torvane"},
+        {"XDG_CONFIG_HOME relative", "xdg", "/home", "home/.config/Velmora/Torvane"},
+        {"HOME relative", "-", "home", ""},
+        {"both relative", "xdg", "home", ""},
+        {"neither", "-", "-", ""},
+    };
     // Absolute values are placed below the test's root folder.
-    const QByteArray base = QFile::encodeName(root_->path());
-    setVariable("XDG_CONFIG_HOME",
-                xdgConfigHome.startsWith('/') ? base + xdgConfigHome : xdgConfigHome);
-    setVariable("HOME", home.startsWith('/') ? base + home : home);
-    QCOMPARE(settings::userSettingsFolder(QLatin1String(settings::UserSubfolder)),
-             expected.isEmpty() ? QString() : root_->path() + expected);
+    const std::string base = root_.path().string();
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        setVariable("XDG_CONFIG_HOME",
+                    c.xdgConfigHome.starts_with('/') ? base + c.xdgConfigHome : c.xdgConfigHome);
+        setVariable("HOME", c.home.starts_with('/') ? base + c.home : c.home);
+        const fs::path expected = c.belowRoot.empty() ? fromDatabase : root_ / c.belowRoot;
+        CHECK(settings::userSettingsFolder(settings::UserSubfolder) == expected);
+    }
 }
 
 // A readable file beside the program wins: it is read, the per-user folder is
 // neither made nor read, and the save goes back beside the program.
-void TestSettingsStore::portableFileIsReadAndSavedBeside_data() {
-    QTest::addColumn<bool>("userFileExists");
-    QTest::newRow("no per-user folder") << false;
-    QTest::newRow("per-user file present") << true;
-}
-
-void TestSettingsStore::portableFileIsReadAndSavedBeside() {
-    QFETCH(bool, userFileExists);
-
-    const QString portableFile = programFolder_ + QLatin1String(settings::SettingsFileName);
-    QVERIFY(writeBytes(portableFile, "\xEF\xBB\xBF\r\n[Language]\r\nLanguage = pt_BR\r\n"
-                                     "[General]\r\nLetters = 1\r\nLength = 32\r\n"));
-    const QString userFile = userFolder_ + QLatin1String(settings::SettingsFileName);
-    const QByteArray userContent = "[Language]\nLanguage = it_IT\n[General]\nLength = 50\n";
-    if (userFileExists) {
-        QVERIFY(QDir().mkpath(userFolder_));
-        QVERIFY(writeBytes(userFile, userContent));
+TEST_CASE_FIXTURE(StoreFixture, "A portable file is read and saved beside the program") {
+    bool userFileExists = false;
+    SUBCASE("no per-user folder") {
+        userFileExists = false;
+    }
+    SUBCASE("per-user file present") {
+        userFileExists = true;
     }
 
-    QString settingsFolder;
+    const fs::path portableFile = programFolder_ / settings::SettingsFileName;
+    REQUIRE(writeBytes(portableFile, "\xEF\xBB\xBF\r\n[Language]\r\nLanguage = pt_BR\r\n"
+                                     "[General]\r\nLetters = 1\r\nLength = 32\r\n"));
+    const fs::path userFile = userFolder_ / settings::SettingsFileName;
+    const std::string userContent = "[Language]\nLanguage = it_IT\n[General]\nLength = 50\n";
+    if (userFileExists) {
+        REQUIRE(fs::create_directories(userFolder_));
+        REQUIRE(writeBytes(userFile, userContent));
+    }
+
+    fs::path settingsFolder;
     StoredSettings stored;
     settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
-    QCOMPARE(stored.language, "pt_BR");
-    QCOMPARE(optionList(stored.options), QList<qint64>({1, 1, 0, 0, 32}));
-    QCOMPARE(settingsFolder, programFolder_);
+    CHECK(stored.language == u"pt_BR");
+    CHECK(optionList(stored.options) == Options{1, 1, 0, 0, 32});
+    CHECK(settingsFolder == programFolder_);
 
-    stored.language = QStringLiteral("en_GB");
+    stored.language = u"en_GB";
     stored.options = core::PasswordOptions();
     settings::saveSettings(settingsFolder, stored);
-    QCOMPARE(readBytes(portableFile), DefaultFile);
-    if (userFileExists) {
-        QCOMPARE(readBytes(userFile), userContent);
-    } else {
-        QVERIFY(!QFileInfo::exists(configHome_));
-    }
+    CHECK(readBytes(portableFile) == DefaultFile);
+    if (userFileExists)
+        CHECK(readBytes(userFile) == userContent);
+    else
+        CHECK_FALSE(fs::exists(configHome_));
 }
 
 // An empty file beside the program still means portable use, with every
 // default and no language: the locale is not asked.
-void TestSettingsStore::emptyPortableFileGivesDefaults() {
-    QVERIFY(writeBytes(programFolder_ + QLatin1String(settings::SettingsFileName), {}));
-    QString settingsFolder;
+TEST_CASE_FIXTURE(StoreFixture, "An empty portable file gives the defaults") {
+    REQUIRE(writeBytes(programFolder_ / settings::SettingsFileName, ""));
+    fs::path settingsFolder;
     StoredSettings stored;
     stored.options.Length = 99; // must be replaced by the default
     settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
-    QCOMPARE(stored.language, QString());
-    QCOMPARE(optionList(stored.options), DefaultOptions);
-    QCOMPARE(settingsFolder, programFolder_);
-    QVERIFY(!QFileInfo::exists(configHome_));
+    CHECK(stored.language == u"");
+    CHECK(optionList(stored.options) == DefaultOptions);
+    CHECK(settingsFolder == programFolder_);
+    CHECK_FALSE(fs::exists(configHome_));
 }
 
 // Without a usable file beside the program, the per-user folder chain is made,
 // the language comes from the locale and the save goes there.
-void TestSettingsStore::perUserFolderUsedWithoutPortableFile_data() {
-    QTest::addColumn<bool>("folderBesideProgram");
-    QTest::newRow("no file anywhere") << false;
-    QTest::newRow("folder in place of the file beside the program") << true;
-}
+TEST_CASE_FIXTURE(StoreFixture, "The per-user folder is used without a portable file") {
+    bool folderBesideProgram = false;
+    SUBCASE("no file anywhere") {
+        folderBesideProgram = false;
+    }
+    SUBCASE("folder in place of the file beside the program") {
+        folderBesideProgram = true;
+    }
 
-void TestSettingsStore::perUserFolderUsedWithoutPortableFile() {
-    QFETCH(bool, folderBesideProgram);
-
-    const QString besideProgram = programFolder_ + QLatin1String(settings::SettingsFileName);
+    const fs::path besideProgram = programFolder_ / settings::SettingsFileName;
     if (folderBesideProgram)
-        QVERIFY(QDir().mkdir(besideProgram));
+        REQUIRE(fs::create_directory(besideProgram));
 
-    QString settingsFolder;
+    fs::path settingsFolder;
     StoredSettings stored;
     settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
-    QVERIFY(QFileInfo(userFolder_).isDir());
-    QCOMPARE(entriesOf(userFolder_), QStringList());
-    QCOMPARE(settingsFolder, userFolder_);
-    QCOMPARE(stored.language, "de_DE");
-    QCOMPARE(optionList(stored.options), DefaultOptions);
+    CHECK(fs::is_directory(userFolder_));
+    CHECK(entriesOf(userFolder_).empty());
+    CHECK(settingsFolder == userFolder_);
+    CHECK(stored.language == u"de_DE");
+    CHECK(optionList(stored.options) == DefaultOptions);
 
-    stored.language = QStringLiteral("en_GB");
+    stored.language = u"en_GB";
     settings::saveSettings(settingsFolder, stored);
-    QCOMPARE(readBytes(userFolder_ + QLatin1String(settings::SettingsFileName)), DefaultFile);
-    QCOMPARE(QFileInfo(besideProgram).isDir(), folderBesideProgram);
-    QCOMPARE(QFileInfo::exists(besideProgram), folderBesideProgram);
+    CHECK(readBytes(userFolder_ / settings::SettingsFileName) == DefaultFile);
+    CHECK(fs::is_directory(besideProgram) == folderBesideProgram);
+    CHECK(fs::exists(besideProgram) == folderBesideProgram);
 }
 
 // A per-user folder that cannot be made leaves the defaults and the locale's
 // language, and the save fails without a trace.
-void TestSettingsStore::perUserFolderThatCannotBeCreated() {
-    const QString plainFile = root_->filePath(QStringLiteral("plain"));
-    QVERIFY(writeBytes(plainFile, "not a folder"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(plainFile + QStringLiteral("/config")));
-    const QString userFolder = settings::userSettingsFolder(QLatin1String(settings::UserSubfolder));
+TEST_CASE_FIXTURE(StoreFixture, "A per-user folder that cannot be created") {
+    const fs::path plainFile = root_ / "plain";
+    REQUIRE(writeBytes(plainFile, "not a folder"));
+    ::setenv("XDG_CONFIG_HOME", (plainFile / "config").c_str(), 1);
+    const fs::path userFolder = settings::userSettingsFolder(settings::UserSubfolder);
 
-    QString settingsFolder;
+    fs::path settingsFolder;
     StoredSettings stored;
     settings::loadSettings(programFolder_, userFolder, settingsFolder, stored);
-    QCOMPARE(settingsFolder, userFolder);
-    QCOMPARE(stored.language, "de_DE");
-    QCOMPARE(optionList(stored.options), DefaultOptions);
+    CHECK(settingsFolder == userFolder);
+    CHECK(stored.language == u"de_DE");
+    CHECK(optionList(stored.options) == DefaultOptions);
 
     settings::saveSettings(settingsFolder, stored);
-    QCOMPARE(readBytes(plainFile), "not a folder");
-    QCOMPARE(entriesOf(root_->path()), QStringList({"home", "plain", "program"}));
-    QCOMPARE(entriesOf(programFolder_), QStringList());
+    CHECK(readBytes(plainFile) == "not a folder");
+    CHECK(entriesOf(root_.path()) == Names{"home", "plain", "program"});
+    CHECK(entriesOf(programFolder_).empty());
 }
 
-// Without $XDG_CONFIG_HOME and $HOME the per-user folder is "", so the file
-// is read and saved in the current folder.
-void TestSettingsStore::noApplicationDataFolderUsesCurrentFolder() {
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("HOME");
-    const QString userFolder = settings::userSettingsFolder(QLatin1String(settings::UserSubfolder));
-    QCOMPARE(userFolder, QString());
+// With neither $XDG_CONFIG_HOME nor $HOME, and a user the password database
+// does not know, there is no per-user folder at all: the settings are neither
+// read from nor written to the current folder, whatever lies there. Shown in
+// a child process that has become such a user.
+TEST_CASE_FIXTURE(StoreFixture, "Without any home folder there is no per-user file") {
+    if (::geteuid() != 0) {
+        MESSAGE("skipped: becoming a user without a password entry needs root");
+        return;
+    }
+    uid_t stranger = 54321;
+    while (::getpwuid(stranger) != nullptr)
+        ++stranger;
 
-    const QString current = root_->filePath(QStringLiteral("current"));
-    QVERIFY(QDir().mkdir(current));
-    QVERIFY(writeBytes(current + QStringLiteral("/Torvane.prefs"), "[General]\nLength = 33\n"));
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(current));
-    const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    const fs::path current = root_ / "current";
+    REQUIRE(fs::create_directory(current));
+    REQUIRE(::chmod(current.c_str(), 0777) == 0);
+    const std::string planted = "[General]\nLength = 33\n";
+    REQUIRE(writeBytes(current / "Torvane.prefs", planted));
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
 
-    QString settingsFolder = QStringLiteral("(unchanged)");
-    StoredSettings stored;
-    settings::loadSettings(programFolder_, userFolder, settingsFolder, stored);
-    QCOMPARE(settingsFolder, QString());
-    QCOMPARE(stored.options.Length, 33);
-    QCOMPARE(stored.language, "de_DE");
-
-    stored.language = QStringLiteral("en_GB");
-    stored.options.Length = 16;
-    settings::saveSettings(settingsFolder, stored);
-    QCOMPARE(readBytes(current + QStringLiteral("/Torvane.prefs")), DefaultFile);
-    QCOMPARE(entriesOf(current), QStringList({"Torvane.prefs"}));
+    // The child reports the first check that failed as its exit code.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(stranger) != 0 || ::setuid(stranger) != 0 ||
+            ::chdir(current.c_str()) != 0)
+            ::_exit(10);
+        const fs::path userFolder = settings::userSettingsFolder(settings::UserSubfolder);
+        if (!userFolder.empty())
+            ::_exit(11);
+        fs::path settingsFolder = "(unchanged)";
+        StoredSettings stored;
+        settings::loadSettings(programFolder_, userFolder, settingsFolder, stored);
+        if (!settingsFolder.empty())
+            ::_exit(12);
+        if (stored.options.Length != 16 || stored.language != u"de_DE")
+            ::_exit(13);
+        settings::saveSettings(settingsFolder, stored);
+        ::_exit(0);
+    }
+    int status = 0;
+    REQUIRE(child > 0);
+    REQUIRE(::waitpid(child, &status, 0) == child);
+    REQUIRE(WIFEXITED(status));
+    switch (WEXITSTATUS(status)) {
+    case 10:
+        FAIL("the child could not become a user without a password entry");
+        break;
+    case 11:
+        FAIL("a per-user folder was given without any home folder");
+        break;
+    case 12:
+        FAIL("loadSettings chose a settings folder without any home folder");
+        break;
+    case 13:
+        FAIL("the file in the current folder was read");
+        break;
+    default:
+        CHECK(WEXITSTATUS(status) == 0);
+    }
+    CHECK(readBytes(current / "Torvane.prefs") == planted);
+    CHECK(entriesOf(current) == Names{"Torvane.prefs"});
+    CHECK(entriesOf(root_.path()) == Names{"current", "home", "program"});
 }
 
-void TestSettingsStore::perUserFile_data() {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QByteArray>("lang");
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QList<qint64>>("options");
+TEST_CASE("A per-user file is read by name without regard to case") {
+    const struct {
+        const char* what;
+        std::string content;
+        std::string lang;
+        std::u16string language;
+        Options options;
+    } cases[] = {
+        {"no Language group",
+         "[General]\nCapitalLetters=0\nLetters=1\nNumbers=1\nSpecialCharacters=1\nLength=20\n",
+         "de_DE.UTF-8",
+         u"de_DE",
+         {0, 1, 1, 1, 20}},
+        {"empty language",
+         "[Language]\nLanguage =  \n[General]\nLength = 30\n",
+         "de_DE.UTF-8",
+         u"de_DE",
+         {1, 0, 0, 0, 30}},
+        {"names in small letters",
+         "[language]\nlanguage = fr_FR\n[general]\ncapitalletters = 0\n"
+         "letters = 1\nnumbers = 0\nspecialcharacters = 1\nlength = 12\n",
+         "de_DE.UTF-8",
+         u"fr_FR",
+         {0, 1, 0, 1, 12}},
+        {"Length not a number",
+         "[General]\nLength = sixteen\n",
+         "de_DE.UTF-8",
+         u"de_DE",
+         {1, 0, 0, 0, 0}},
+        {"values taken as they are",
+         "[Language]\nLanguage = xx_YY\n[General]\nCapitalLetters = 2\n"
+         "Numbers = -1\nLength = 1000\n",
+         "de_DE.UTF-8",
+         u"xx_YY",
+         {2, 0, -1, 0, 1000}},
+        {"no language and no locale", "[General]\nLetters = 1\n", "C", u"en_GB", {1, 1, 0, 0, 16}},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        const StoreFixture fixture;
+        const fs::path& programFolder = fixture.programFolder_;
+        const fs::path& userFolder = fixture.userFolder_;
 
-    QTest::newRow("no Language group")
-        << QByteArray("[General]\nCapitalLetters=0\nLetters=1\nNumbers=1\n"
-                      "SpecialCharacters=1\nLength=20\n")
-        << QByteArray("de_DE.UTF-8") << "de_DE" << QList<qint64>{0, 1, 1, 1, 20};
-    QTest::newRow("empty language")
-        << QByteArray("[Language]\nLanguage =  \n[General]\nLength = 30\n")
-        << QByteArray("de_DE.UTF-8") << "de_DE" << QList<qint64>{1, 0, 0, 0, 30};
-    QTest::newRow("names in small letters")
-        << QByteArray("[language]\nlanguage = fr_FR\n[general]\ncapitalletters = 0\n"
-                      "letters = 1\nnumbers = 0\nspecialcharacters = 1\nlength = 12\n")
-        << QByteArray("de_DE.UTF-8") << "fr_FR" << QList<qint64>{0, 1, 0, 1, 12};
-    QTest::newRow("Length not a number")
-        << QByteArray("[General]\nLength = sixteen\n") << QByteArray("de_DE.UTF-8") << "de_DE"
-        << QList<qint64>{1, 0, 0, 0, 0};
-    QTest::newRow("values taken as they are")
-        << QByteArray("[Language]\nLanguage = xx_YY\n[General]\nCapitalLetters = 2\n"
-                      "Numbers = -1\nLength = 1000\n")
-        << QByteArray("de_DE.UTF-8") << "xx_YY" << QList<qint64>{2, 0, -1, 0, 1000};
-    QTest::newRow("no language and no locale")
-        << QByteArray("[General]\nLetters = 1\n") << QByteArray("C") << "en_GB"
-        << QList<qint64>{1, 1, 0, 0, 16};
+        ::setenv("LANG", c.lang.c_str(), 1);
+        REQUIRE(fs::create_directories(userFolder));
+        const fs::path userFile = userFolder / settings::SettingsFileName;
+        REQUIRE(writeBytes(userFile, c.content));
+
+        fs::path settingsFolder;
+        StoredSettings stored;
+        settings::loadSettings(programFolder, userFolder, settingsFolder, stored);
+        CHECK(stored.language == c.language);
+        CHECK(optionList(stored.options) == c.options);
+        CHECK(settingsFolder == userFolder);
+        CHECK(readBytes(userFile) == c.content);
+    }
 }
 
-void TestSettingsStore::perUserFile() {
-    QFETCH(QByteArray, content);
-    QFETCH(QByteArray, lang);
-    QFETCH(QString, language);
-    QFETCH(QList<qint64>, options);
+TEST_CASE("The language comes from the locale") {
+    const std::string unset = "-";
+    const struct {
+        const char* what;
+        std::string lcAll;
+        std::string lcMessages;
+        std::string lang;
+        std::u16string locale; // what the locale gives; "" for none
+    } cases[] = {
+        {"codeset", unset, unset, "de_DE.UTF-8", u"de_DE"},
+        {"modifier", unset, unset, "sr_RS@latin", u"sr_RS"},
+        {"codeset and modifier", unset, unset, "ca_ES.UTF-8@valencia", u"ca_ES"},
+        {"plain", unset, unset, "pt_BR", u"pt_BR"},
+        {"C", unset, unset, "C", u""},
+        {"C with codeset", unset, unset, "C.UTF-8", u""},
+        {"POSIX", unset, unset, "POSIX", u""},
+        {"unset", unset, unset, unset, u""},
+        {"empty", "", "", "", u""},
+        {"LC_ALL before LANG", "fr_FR.UTF-8", unset, "de_DE.UTF-8", u"fr_FR"},
+        {"LC_MESSAGES before LANG", unset, "it_IT", "de_DE.UTF-8", u"it_IT"},
+        {"LC_ALL before LC_MESSAGES", "fr_FR", "it_IT", "de_DE", u"fr_FR"},
+        {"empty LC_ALL passed over", "", unset, "de_DE.UTF-8", u"de_DE"},
+        {"LC_ALL=C decides", "C", unset, "de_DE", u""},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        const StoreFixture fixture;
+        setVariable("LC_ALL", c.lcAll);
+        setVariable("LC_MESSAGES", c.lcMessages);
+        setVariable("LANG", c.lang);
+        CHECK(settings::defaultLanguage() == c.locale);
 
-    qputenv("LANG", lang);
-    QVERIFY(QDir().mkpath(userFolder_));
-    const QString userFile = userFolder_ + QLatin1String(settings::SettingsFileName);
-    QVERIFY(writeBytes(userFile, content));
-
-    QString settingsFolder;
-    StoredSettings stored;
-    settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
-    QCOMPARE(stored.language, language);
-    QCOMPARE(optionList(stored.options), options);
-    QCOMPARE(settingsFolder, userFolder_);
-    QCOMPARE(readBytes(userFile), content);
-}
-
-void TestSettingsStore::languageFromLocale_data() {
-    QTest::addColumn<QByteArray>("lcAll");
-    QTest::addColumn<QByteArray>("lcMessages");
-    QTest::addColumn<QByteArray>("lang");
-    QTest::addColumn<QString>("locale"); // what the locale gives; "" for none
-
-    const QByteArray unset("-");
-    QTest::newRow("codeset") << unset << unset << QByteArray("de_DE.UTF-8") << "de_DE";
-    QTest::newRow("modifier") << unset << unset << QByteArray("sr_RS@latin") << "sr_RS";
-    QTest::newRow("codeset and modifier")
-        << unset << unset << QByteArray("ca_ES.UTF-8@valencia") << "ca_ES";
-    QTest::newRow("plain") << unset << unset << QByteArray("pt_BR") << "pt_BR";
-    QTest::newRow("C") << unset << unset << QByteArray("C") << "";
-    QTest::newRow("C with codeset") << unset << unset << QByteArray("C.UTF-8") << "";
-    QTest::newRow("POSIX") << unset << unset << QByteArray("POSIX") << "";
-    QTest::newRow("unset") << unset << unset << unset << "";
-    QTest::newRow("empty") << QByteArray("") << QByteArray("") << QByteArray("") << "";
-    QTest::newRow("LC_ALL before LANG")
-        << QByteArray("fr_FR.UTF-8") << unset << QByteArray("de_DE.UTF-8") << "fr_FR";
-    QTest::newRow("LC_MESSAGES before LANG")
-        << unset << QByteArray("it_IT") << QByteArray("de_DE.UTF-8") << "it_IT";
-    QTest::newRow("LC_ALL before LC_MESSAGES")
-        << QByteArray("fr_FR") << QByteArray("it_IT") << QByteArray("de_DE") << "fr_FR";
-    QTest::newRow("empty LC_ALL passed over")
-        << QByteArray("") << unset << QByteArray("de_DE.UTF-8") << "de_DE";
-    QTest::newRow("LC_ALL=C decides") << QByteArray("C") << unset << QByteArray("de_DE") << "";
-}
-
-void TestSettingsStore::languageFromLocale() {
-    QFETCH(QByteArray, lcAll);
-    QFETCH(QByteArray, lcMessages);
-    QFETCH(QByteArray, lang);
-    QFETCH(QString, locale);
-
-    setVariable("LC_ALL", lcAll);
-    setVariable("LC_MESSAGES", lcMessages);
-    setVariable("LANG", lang);
-    QCOMPARE(settings::defaultLanguage(), locale);
-
-    QString settingsFolder;
-    StoredSettings stored;
-    settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
-    QCOMPARE(stored.language, locale.isEmpty() ? QStringLiteral("en_GB") : locale);
+        fs::path settingsFolder;
+        StoredSettings stored;
+        settings::loadSettings(fixture.programFolder_, fixture.userFolder_, settingsFolder, stored);
+        CHECK(stored.language == (c.locale.empty() ? u"en_GB" : c.locale));
+    }
 }
 
 // The save writes exactly the comment, two groups and six keys, whatever the
 // file held before.
-void TestSettingsStore::savedFileIsExact() {
-    const QString path = programFolder_ + QLatin1String(settings::SettingsFileName);
-    QVERIFY(writeBytes(path, "; old comment\n[Other]\nkey = 1\n[General]\nLength = 40\n"
+TEST_CASE_FIXTURE(StoreFixture, "The saved file is exact") {
+    const fs::path path = programFolder_ / settings::SettingsFileName;
+    REQUIRE(writeBytes(path, "; old comment\n[Other]\nkey = 1\n[General]\nLength = 40\n"
                              "Extra = 2\n[Language]\nLanguage = de_DE\n"));
     StoredSettings stored;
-    stored.language = QStringLiteral("en_GB");
+    stored.language = u"en_GB";
     settings::saveSettings(programFolder_, stored);
-    QCOMPARE(DefaultFile.size(), 151);
-    QCOMPARE(readBytes(path), DefaultFile);
+    CHECK(DefaultFile.size() == 151);
+    CHECK(readBytes(path) == DefaultFile);
 }
 
-void TestSettingsStore::savedValuesReadBack() {
-    StoredSettings saved;
-    saved.language = QStringLiteral(u"sr_RS \u0436=1");
-    saved.options = {0, 1, -1, 1, 64};
-    settings::saveSettings(programFolder_, saved);
+TEST_CASE_FIXTURE(StoreFixture, "Saved values read back") {
+    const struct {
+        const char* what;
+        std::u16string language;
+    } cases[] = {
+        {"text with an equals sign and a Cyrillic letter", u"sr_RS \u0436=1"},
+        {"text that starts with U+FEFF", u"\uFEFFde_DE"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        StoredSettings saved;
+        saved.language = c.language;
+        saved.options = {0, 1, -1, 1, 64};
+        settings::saveSettings(programFolder_, saved);
 
-    StoredSettings read;
-    QVERIFY(settings::readSettingsFile(programFolder_, read));
-    QCOMPARE(read.language, saved.language);
-    QCOMPARE(optionList(read.options), optionList(saved.options));
+        StoredSettings read;
+        REQUIRE(settings::readSettingsFile(programFolder_, read));
+        CHECK(read.language == saved.language);
+        CHECK(optionList(read.options) == optionList(saved.options));
+    }
 }
 
 // A settings file or folder that cannot be written: nothing is saved, and the
 // old file stays byte for byte.
-void TestSettingsStore::unwritableSaveLeavesFileAlone_data() {
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("read-only file in a writable folder") << false;
-    QTest::newRow("writable file in a read-only folder") << true;
-}
+TEST_CASE_FIXTURE(StoreFixture, "An unwritable save leaves the file alone") {
+    bool readOnlyFolder = false;
+    SUBCASE("read-only file in a writable folder") {
+        readOnlyFolder = false;
+    }
+    SUBCASE("writable file in a read-only folder") {
+        readOnlyFolder = true;
+    }
 
-void TestSettingsStore::unwritableSaveLeavesFileAlone() {
-    QFETCH(bool, readOnlyFolder);
-
-    const QString path = programFolder_ + QLatin1String(settings::SettingsFileName);
-    const QByteArray old = "[Language]\r\nLanguage = de_DE\r\n";
-    QVERIFY(writeBytes(path, old));
-    const QString probe = root_->filePath(QStringLiteral("probe"));
-    QVERIFY(writeBytes(probe, "read-only"));
-    QVERIFY(QFile::setPermissions(probe, AllRead));
-    QVERIFY(QFile::setPermissions(path, readOnlyFolder ? AllReadWrite : AllRead));
-    QVERIFY(QFile::setPermissions(programFolder_,
-                                  (readOnlyFolder ? AllRead : AllReadWrite) | AllTraverse));
-    const auto restore =
-        qScopeGuard([this] { QFile::setPermissions(programFolder_, AllReadWrite | AllTraverse); });
+    const fs::path path = programFolder_ / settings::SettingsFileName;
+    const std::string old = "[Language]\r\nLanguage = de_DE\r\n";
+    REQUIRE(writeBytes(path, old));
+    const fs::path probe = root_ / "probe";
+    REQUIRE(writeBytes(probe, "read-only"));
+    REQUIRE(::chmod(probe.c_str(), 0444) == 0);
+    REQUIRE(::chmod(path.c_str(), readOnlyFolder ? 0666 : 0444) == 0);
+    REQUIRE(::chmod(programFolder_.c_str(), readOnlyFolder ? 0555 : 0777) == 0);
 
     StoredSettings stored;
-    stored.language = QStringLiteral("en_GB");
-    const QString notRun =
-        runWherePermissionsBind(probe, [&] { settings::saveSettings(programFolder_, stored); });
-    if (!notRun.isEmpty())
-        QSKIP(qPrintable(notRun));
-    QCOMPARE(readBytes(path), old);
-    QCOMPARE(entriesOf(programFolder_), QStringList({"Torvane.prefs"}));
+    stored.language = u"en_GB";
+    const auto run = testfiles::runWherePermissionsBind(probe, [&] {
+        settings::saveSettings(programFolder_, stored);
+        return true;
+    });
+    ::chmod(programFolder_.c_str(), 0777);
+    if (!run.ran) {
+        MESSAGE("skipped: " << run.whyNotRun);
+        return;
+    }
+    CHECK(readBytes(path) == old);
+    CHECK(entriesOf(programFolder_) == Names{"Torvane.prefs"});
 }
 
 // Root-proof variant: the folder is a regular file, so nothing can be made.
-void TestSettingsStore::saveBelowAFileCreatesNothing() {
-    const QString plainFile = root_->filePath(QStringLiteral("plain"));
-    QVERIFY(writeBytes(plainFile, "not a folder"));
-    settings::saveSettings(plainFile + QLatin1Char('/'), StoredSettings{});
-    QCOMPARE(readBytes(plainFile), "not a folder");
-    QCOMPARE(entriesOf(root_->path()), QStringList({"home", "plain", "program"}));
+TEST_CASE_FIXTURE(StoreFixture, "A save below a file creates nothing") {
+    const fs::path plainFile = root_ / "plain";
+    REQUIRE(writeBytes(plainFile, "not a folder"));
+    settings::saveSettings(plainFile, StoredSettings{});
+    CHECK(readBytes(plainFile) == "not a folder");
+    CHECK(entriesOf(root_.path()) == Names{"home", "plain", "program"});
 }
 
 // A settings file that is a symbolic link stays one; its target gets the new
 // content, in the target's own folder.
-void TestSettingsStore::saveThroughSymbolicLinkUpdatesTarget() {
-    const QString store = root_->filePath(QStringLiteral("store"));
-    QVERIFY(QDir().mkdir(store));
-    const QString target = store + QStringLiteral("/real.prefs");
-    QVERIFY(writeBytes(target, "[General]\nLength = 40\n"));
-    const QString link = programFolder_ + QLatin1String(settings::SettingsFileName);
-    QVERIFY(QFile::link(QStringLiteral("../store/real.prefs"), link));
+TEST_CASE_FIXTURE(StoreFixture, "A save through a symbolic link updates its target") {
+    const fs::path store = root_ / "store";
+    REQUIRE(fs::create_directory(store));
+    const fs::path target = store / "real.prefs";
+    REQUIRE(writeBytes(target, "[General]\nLength = 40\n"));
+    const fs::path link = programFolder_ / settings::SettingsFileName;
+    fs::create_symlink("../store/real.prefs", link);
 
-    QString settingsFolder;
+    fs::path settingsFolder;
     StoredSettings stored;
     settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
-    QCOMPARE(stored.options.Length, 40);
-    QCOMPARE(settingsFolder, programFolder_);
+    CHECK(stored.options.Length == 40);
+    CHECK(settingsFolder == programFolder_);
 
-    stored.language = QStringLiteral("en_GB");
+    stored.language = u"en_GB";
     stored.options.Length = 16;
     settings::saveSettings(settingsFolder, stored);
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
-    QCOMPARE(readBytes(target), DefaultFile);
-    QCOMPARE(entriesOf(programFolder_), QStringList({"Torvane.prefs"}));
-    QCOMPARE(entriesOf(store), QStringList({"real.prefs"}));
+    CHECK(fs::is_symlink(link));
+    CHECK(fs::read_symlink(link) == "../store/real.prefs");
+    CHECK(fs::equivalent(link, target));
+    CHECK(readBytes(target) == DefaultFile);
+    CHECK(entriesOf(programFolder_) == Names{"Torvane.prefs"});
+    CHECK(entriesOf(store) == Names{"real.prefs"});
 }
-
-QTEST_GUILESS_MAIN(TestSettingsStore)
-#include "test_settings_store.moc"

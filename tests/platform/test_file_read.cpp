@@ -1,0 +1,79 @@
+// Reading a whole file with a bound: only regular files, never blocking on a
+// pipe, never more than the bound.
+#include "platform/FileRead.h"
+#include "tests/TestFiles.h"
+
+#include <doctest/doctest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+TEST_CASE("Regular files are read whole, up to the bound") {
+    testfiles::TemporaryFolder dir;
+    REQUIRE(dir.isValid());
+    const std::string content = "line\r\n\0\xFF end"s;
+    REQUIRE(testfiles::writeBytes(dir / "file", content));
+    REQUIRE(testfiles::writeBytes(dir / "empty", ""));
+    fs::create_symlink("file", dir / "link");
+    fs::create_symlink("link", dir / "link to link");
+
+    const struct {
+        const char* what;
+        const char* name;
+        std::size_t bound;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"file", "file", 1000, content},
+        {"file of exactly the bound", "file", content.size(), content},
+        {"file one byte over the bound", "file", content.size() - 1, std::nullopt},
+        {"bound of zero", "file", 0, std::nullopt},
+        {"empty file", "empty", 0, ""},
+        {"symbolic link followed", "link", 1000, content},
+        {"chain of links followed", "link to link", 1000, content},
+        {"link followed, bound applies to the target", "link", content.size() - 1, std::nullopt},
+        {"missing file", "missing", 1000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        CHECK(platform::readRegularFile(dir / c.name, c.bound) == c.expected);
+    }
+}
+
+// None of these is read, and none of them blocks: a pipe without a writer
+// would wait for one for ever if it were opened for a blocking read.
+TEST_CASE("Anything but a regular file is refused without blocking") {
+    testfiles::TemporaryFolder dir;
+    REQUIRE(dir.isValid());
+    REQUIRE(fs::create_directory(dir / "folder"));
+    REQUIRE(::mkfifo((dir / "fifo").c_str(), 0600) == 0);
+    fs::create_symlink("fifo", dir / "link to fifo");
+    REQUIRE(testfiles::writeBytes(dir / "plain", "x"));
+    fs::create_symlink("missing", dir / "dangling");
+
+    for (const fs::path& path :
+         {dir / "folder", dir / "fifo", dir / "link to fifo", fs::path("/dev/null"),
+          dir / "plain" / "below", dir / "dangling"}) {
+        CAPTURE(path);
+        CHECK_FALSE(platform::readRegularFile(path, 1 << 20).has_value());
+    }
+}
+
+// The bound holds for what is read, not only for the size the file claims at
+// the start: files of the kernel's /proc claim a size of 0 and yet have
+// content, like a file that grows while it is read.
+TEST_CASE("The bound holds for a file that claims a smaller size") {
+    const fs::path status = "/proc/self/status";
+    struct stat info {};
+    REQUIRE(::stat(status.c_str(), &info) == 0);
+    REQUIRE(info.st_size == 0);
+    const auto whole = platform::readRegularFile(status, 1 << 20);
+    REQUIRE(whole.has_value());
+    CHECK(whole->starts_with("Name:"));
+    CHECK(whole->size() > 64);
+    CHECK_FALSE(platform::readRegularFile(status, 64).has_value());
+}
