@@ -59,7 +59,7 @@ Existing examine(const fs::path& file) {
         return {errno == ENOENT, false, 0};
     if (!S_ISREG(info.st_mode) || !mayWrite(file, W_OK))
         return {false, true, 0};
-    return {true, true, static_cast<mode_t>(info.st_mode & 07777)};
+    return {true, true, static_cast<mode_t>(info.st_mode & 0777)};
 }
 
 // A fresh name beside `file`; hidden, so that one left behind by a killed
