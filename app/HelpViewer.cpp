@@ -1,5 +1,7 @@
 #include "app/HelpViewer.h"
 
+#include "platform/TextEncoding.h"
+
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -11,27 +13,53 @@ void startDetachedThread(std::function<void()> body) {
     std::thread(std::move(body)).detach();
 }
 
-QString helpFilePath(const QString& programFolder, const QString& languageId) {
-    return programFolder + QStringLiteral("Torvane_") + languageId + QStringLiteral(".help");
+std::filesystem::path helpFilePath(const std::filesystem::path& programFolder,
+                                   const std::u16string& languageId) {
+    return programFolder / (u"Torvane_" + languageId + u".help");
 }
 
-QString helpViewerProgram(const QString& programFolder) {
-#ifdef Q_OS_WIN
-    return programFolder + QStringLiteral("Help Viewer.exe");
+std::filesystem::path helpViewerProgram(const std::filesystem::path& programFolder) {
+#ifdef _WIN32
+    return programFolder / "Help Viewer.exe";
 #else
-    return programFolder + QStringLiteral("Help Viewer");
+    return programFolder / "Help Viewer";
 #endif
 }
 
-void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch, const QString& viewerProgram,
-              const QString& helpFile, const QString& workingFolder,
-              const ThreadStarter& startThread) {
+namespace {
+
+// A path as the text of one argument, through UTF-8: unlike u16string(),
+// this never throws on a name that is not well-formed.
+std::u16string argumentOf(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return platform::utf16FromUtf8(std::string(utf8.begin(), utf8.end()));
+}
+
+// One look at the viewer, holding the lock. False once the watch is over; a
+// viewer found ended has then left the record through `ended`.
+bool keepWatching(HelpViewerWatch& watch, std::optional<platform::ProcessHandle>& ended) {
+    const std::lock_guard guard(watch.lock);
+    if (watch.helpWatcherRunning == 0)
+        return false;
+    if (watch.helpViewer && platform::processRunning(*watch.helpViewer))
+        return true;
+    ended = std::exchange(watch.helpViewer, std::nullopt);
+    watch.helpWatcherRunning = 0;
+    return false;
+}
+
+} // namespace
+
+void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch,
+              const std::filesystem::path& viewerProgram, const std::filesystem::path& helpFile,
+              const std::filesystem::path& workingFolder, const ThreadStarter& startThread) {
     std::optional<platform::ProcessHandle> unwatched;
     {
         const std::lock_guard guard(watch->lock);
         if (watch->helpViewer)
             return; // one viewer at a time; the running one keeps its file
-        const auto viewer = platform::startProcess(viewerProgram, {helpFile}, workingFolder);
+        const auto viewer =
+            platform::startProcess(viewerProgram, {argumentOf(helpFile)}, workingFolder);
         if (!viewer)
             return;
         try {
@@ -49,23 +77,6 @@ void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch, const QString& view
     // Collecting may wait for the process to go, so it happens without the lock.
     platform::releaseProcess(*unwatched);
 }
-
-namespace {
-
-// One look at the viewer, holding the lock. False once the watch is over; a
-// viewer found ended has then left the record through `ended`.
-bool keepWatching(HelpViewerWatch& watch, std::optional<platform::ProcessHandle>& ended) {
-    const std::lock_guard guard(watch.lock);
-    if (watch.helpWatcherRunning == 0)
-        return false;
-    if (watch.helpViewer && platform::processRunning(*watch.helpViewer))
-        return true;
-    ended = std::exchange(watch.helpViewer, std::nullopt);
-    watch.helpWatcherRunning = 0;
-    return false;
-}
-
-} // namespace
 
 void WatchHelpViewer(std::shared_ptr<HelpViewerWatch> watch) {
     std::optional<platform::ProcessHandle> ended;

@@ -2,12 +2,12 @@
 
 #include "platform/Process.h"
 
-#include <QString>
-
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace app {
 
@@ -29,18 +29,20 @@ using ThreadStarter = std::function<void(std::function<void()> body)>;
 // The usual starter: a detached std::thread.
 void startDetachedThread(std::function<void()> body);
 
-// The help file of a language: programFolder + "Torvane_" + id + ".help".
-QString helpFilePath(const QString& programFolder, const QString& languageId);
+// The help file of a language: "Torvane_" + id + ".help" in programFolder.
+std::filesystem::path helpFilePath(const std::filesystem::path& programFolder,
+                                   const std::u16string& languageId);
 
 // The viewer program beside Torvane.
-QString helpViewerProgram(const QString& programFolder);
+std::filesystem::path helpViewerProgram(const std::filesystem::path& programFolder);
 
 // Starts the viewer on the help file unless one is already running, and a
 // watcher thread for it. Nothing happens when it cannot be started. A viewer
 // whose watcher cannot be started is ended again: unwatched, its closing
 // would go unnoticed and no later request could open help.
-void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch, const QString& viewerProgram,
-              const QString& helpFile, const QString& workingFolder,
+void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch,
+              const std::filesystem::path& viewerProgram, const std::filesystem::path& helpFile,
+              const std::filesystem::path& workingFolder,
               const ThreadStarter& startThread = startDetachedThread);
 
 // The watcher thread's body: every 100 ms, until told to stop or the viewer

@@ -2,13 +2,12 @@
 
 #include "platform/WebAddress.h"
 
-#include <QDesktopServices>
-
 namespace app {
 
-void OpenWebSite(const QString& address) {
-    if (const auto url = platform::browsableUrl(address))
-        QDesktopServices::openUrl(*url);
+void OpenWebSite(const std::u16string& address,
+                 const std::function<void(const std::u16string&)>& openAddress) {
+    if (const auto browsable = platform::browsableAddress(address))
+        openAddress(*browsable);
 }
 
 } // namespace app

@@ -1,23 +1,28 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
-// A started program, held through a process file descriptor so that no
-// signal can ever reach another process that reused the number.
+// A started program. `id` is the system's number of the process; `native`
+// is what this layer holds it by (a process file descriptor on Linux, so no
+// signal ever reaches another process that reused the number; a process
+// handle on Windows) and means nothing outside it. Released: both are -1.
 struct ProcessHandle {
-    int pid = -1;
-    int pidfd = -1;
+    std::int64_t id = -1;
+    std::intptr_t native = -1;
 };
 
-// Starts `program` with `arguments` (passed as they are, never through a
-// shell) in `workingFolder` ("" = the current one).
-std::optional<ProcessHandle> startProcess(const QString& program, const QStringList& arguments,
-                                          const QString& workingFolder);
+// Starts `program` with `arguments`, each handed on as one argument as it is
+// (never through a shell), in `workingFolder` (empty: the current one). Only
+// the standard streams are shared with it.
+std::optional<ProcessHandle> startProcess(const std::filesystem::path& program,
+                                          const std::vector<std::u16string>& arguments,
+                                          const std::filesystem::path& workingFolder);
 
 // True while the process has not ended; does not wait. When the system
 // cannot tell, the process counts as running.

@@ -1,6 +1,6 @@
 #include "Process.h"
 
-#include <QFile>
+#include "TextEncoding.h"
 
 #include <cerrno>
 #include <csignal>
@@ -26,24 +26,29 @@ int pidfdSendSignal(int pidfd, int signal) {
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
 }
 
+// On Linux the handle holds a process file descriptor.
+int descriptorOf(const ProcessHandle& process) {
+    return static_cast<int>(process.native);
+}
+
 } // namespace
 
-std::optional<ProcessHandle> startProcess(const QString& program, const QStringList& arguments,
-                                          const QString& workingFolder) {
-    std::vector<QByteArray> encoded;
-    encoded.push_back(QFile::encodeName(program));
-    for (const QString& argument : arguments)
-        encoded.push_back(QFile::encodeName(argument));
+std::optional<ProcessHandle> startProcess(const std::filesystem::path& program,
+                                          const std::vector<std::u16string>& arguments,
+                                          const std::filesystem::path& workingFolder) {
+    std::vector<std::string> encoded;
+    encoded.push_back(program.native());
+    for (const std::u16string& argument : arguments)
+        encoded.push_back(utf8FromUtf16(argument));
     std::vector<char*> argv;
-    for (QByteArray& item : encoded)
+    for (std::string& item : encoded)
         argv.push_back(item.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const QByteArray folder = QFile::encodeName(workingFolder);
-    if (!folder.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     // Nothing of ours is handed on but the standard streams, also not a
     // descriptor that some library opened without close-on-exec.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
@@ -65,9 +70,9 @@ std::optional<ProcessHandle> startProcess(const QString& program, const QStringL
 }
 
 bool processRunning(const ProcessHandle& process) {
-    if (process.pidfd < 0)
+    if (process.native < 0)
         return false;
-    pollfd watch{process.pidfd, POLLIN, 0};
+    pollfd watch{descriptorOf(process), POLLIN, 0};
     int ready = 0;
     while ((ready = ::poll(&watch, 1, 0)) < 0 && errno == EINTR) {
     }
@@ -78,19 +83,19 @@ bool processRunning(const ProcessHandle& process) {
 }
 
 void endProcess(const ProcessHandle& process) {
-    if (process.pidfd >= 0)
-        pidfdSendSignal(process.pidfd, SIGKILL);
+    if (process.native >= 0)
+        pidfdSendSignal(descriptorOf(process), SIGKILL);
 }
 
 void releaseProcess(ProcessHandle& process) {
-    if (process.pidfd < 0)
+    if (process.native < 0)
         return;
     siginfo_t info{};
     // A signal that interrupts the wait must not leave the process uncollected.
-    while (::waitid(P_PIDFD, static_cast<id_t>(process.pidfd), &info, WEXITED) != 0 &&
+    while (::waitid(P_PIDFD, static_cast<id_t>(process.native), &info, WEXITED) != 0 &&
            errno == EINTR) {
     }
-    ::close(process.pidfd);
+    ::close(descriptorOf(process));
     process = ProcessHandle{};
 }
 

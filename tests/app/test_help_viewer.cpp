@@ -1,30 +1,33 @@
+// Opening help: the help file's path, the viewer's command line and working
+// folder, one viewer at a time, ending it at exit, and the failures around
+// starting and watching it.
 #include "ViewerKit.h"
 #include "app/HelpViewer.h"
+#include "platform/TextEncoding.h"
+#include "tests/TestFiles.h"
 
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <system_error>
 #include <thread>
 
-#include <sys/resource.h>
-
 using app::HelpViewerWatch;
+using testfiles::TemporaryFolder;
 using namespace viewerkit;
 
 namespace {
 
 struct WatchState {
-    int pid = -1; // -1: no viewer
+    std::int64_t pid = -1; // -1: no viewer
     int watcherRunning = 0;
 };
 
 WatchState stateOf(HelpViewerWatch& watch) {
     const std::lock_guard guard(watch.lock);
-    return {watch.helpViewer ? watch.helpViewer->pid : -1, watch.helpWatcherRunning};
+    return {watch.helpViewer ? watch.helpViewer->id : -1, watch.helpWatcherRunning};
 }
 
 // Idle, with no watcher thread left holding the record.
@@ -33,266 +36,241 @@ bool settledIdle(const std::shared_ptr<HelpViewerWatch>& watch) {
     return state.pid == -1 && state.watcherRunning == 0 && watch.use_count() == 1;
 }
 
-} // namespace
+// Where the stand-ins report, for the whole test.
+struct Reports {
+    TemporaryFolder temporary;
+    fs::path folder = temporary / "reports";
 
-class TestHelpViewer : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void paths_data();
-    void paths();
-    void viewerProgramLiesBesideTheProgram();
-    void viewerGetsHelpFileAndProgramFolder_data();
-    void viewerGetsHelpFileAndProgramFolder();
-    void oneViewerAtATime();
-    void stopHelpViewer_data();
-    void stopHelpViewer();
-    void missingViewerDoesNothingAndIsTriedAgain();
-    void failingPollNeitherHangsNorLeavesTheViewer();
-    void watcherThatCannotStartEndsTheViewer();
-
-private:
-    // Opens help in `programFolder` as the Help menu does.
-    void openHelp(const QString& languageId,
-                  const app::ThreadStarter& startThread = app::startDetachedThread) {
-        app::OpenHelp(watch_, app::helpViewerProgram(programFolder_),
-                      app::helpFilePath(programFolder_, languageId), programFolder_, startThread);
+    Reports() {
+        REQUIRE(temporary.isValid());
+        REQUIRE(fs::create_directory(folder));
+        ::setenv("TORVANE_TEST_VIEWER_DIR", folder.c_str(), 1);
     }
-    int viewerPid() { return stateOf(*watch_).pid; }
-
-    QTemporaryDir temporary_;
-    QString reports_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString programFolder_;
-    std::shared_ptr<HelpViewerWatch> watch_;
 };
 
-void TestHelpViewer::initTestCase() {
-    QVERIFY(temporary_.isValid());
-    reports_ = temporary_.filePath(QStringLiteral("reports"));
-    QVERIFY(QDir().mkpath(reports_));
-    qputenv("TORVANE_TEST_VIEWER_DIR", QFile::encodeName(reports_));
+// A program folder with the stand-in as its viewer, and the watch record of
+// the program. At the end every viewer is closed as a user would, the
+// watcher must let go of the record, and no child may be left.
+struct HelpSession {
+    const fs::path reports;
+    TemporaryFolder folder;
+    fs::path programFolder;
+    std::shared_ptr<HelpViewerWatch> watch = std::make_shared<HelpViewerWatch>();
+
+    explicit HelpSession(fs::path reportFolder, const fs::path& subfolder = "Torvane Folder")
+        : reports(std::move(reportFolder)), programFolder(folder / subfolder) {
+        REQUIRE(folder.isValid());
+        REQUIRE(fs::create_directories(programFolder));
+        REQUIRE(installStandIn(app::helpViewerProgram(programFolder)));
+    }
+    ~HelpSession() {
+        askToQuit(reports, 0);
+        CHECK(waitUntil([this] { return settledIdle(watch); }));
+        fs::remove(reports / "all.quit");
+        CHECK(noChildLeft());
+    }
+
+    // Opens help as the Help menu does.
+    void openHelp(const std::u16string& languageId,
+                  const app::ThreadStarter& startThread = app::startDetachedThread) {
+        app::OpenHelp(watch, app::helpViewerProgram(programFolder),
+                      app::helpFilePath(programFolder, languageId), programFolder, startThread);
+    }
+    std::int64_t viewerPid() { return stateOf(*watch).pid; }
+    std::string helpFileArgument(const std::u16string& languageId) {
+        return app::helpFilePath(programFolder, languageId).string();
+    }
+};
+
+struct Fixture {
+    Reports reports;
+    HelpSession session{reports.folder};
+};
+
+} // namespace
+
+TEST_CASE("the help file and the viewer lie in the program folder") {
+    struct Case {
+        const char* programFolder;
+        std::u16string languageId;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/opt/torvane/", u"en_GB", "/opt/torvane/Torvane_en_GB.help"},
+        {"/opt/torvane", u"en_GB", "/opt/torvane/Torvane_en_GB.help"},
+        {"/home/a b/Torvane Files/", u"de_DE", "/home/a b/Torvane Files/Torvane_de_DE.help"},
+        {"/opt/torvane/", u"", "/opt/torvane/Torvane_.help"},
+        {"/opt/törvane/", u"sv_SE", "/opt/törvane/Torvane_sv_SE.help"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.programFolder);
+        CHECK(app::helpFilePath(c.programFolder, c.languageId).string() == c.expected);
+    }
+    CHECK(app::helpViewerProgram("/opt/torvane/").string() == "/opt/torvane/Help Viewer");
+    CHECK(app::helpViewerProgram("/opt/torvane").string() == "/opt/torvane/Help Viewer");
 }
 
-void TestHelpViewer::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    programFolder_ = folder_->filePath(QStringLiteral("Torvane Folder")) + QLatin1Char('/');
-    QVERIFY(QDir().mkpath(programFolder_));
-    QVERIFY(installStandIn(app::helpViewerProgram(programFolder_)));
-    watch_ = std::make_shared<HelpViewerWatch>();
+TEST_CASE("the viewer gets the help file as one argument and runs in the program folder") {
+    Reports reports;
+    struct Case {
+        const char* subfolder;
+        std::u16string languageId;
+    };
+    const Case cases[] = {
+        {"Torvane", u"en_GB"},
+        {"Program Files/Torvane Password Maker", u"de_DE"},
+        {"it's \"quoted\" $(x) `y` ;z", u"fr_FR"},
+        {"Torvane", u""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.subfolder);
+        HelpSession session(reports.folder, c.subfolder);
+        session.openHelp(c.languageId);
+        const std::int64_t pid = session.viewerPid();
+        REQUIRE(pid > 0);
+        const auto report = waitForReport(reports.folder, pid);
+        REQUIRE(report);
+        CHECK(report->arguments == std::vector{session.helpFileArgument(c.languageId)});
+        CHECK(report->workingFolder == fs::canonical(session.programFolder).string());
+    }
 }
 
-void TestHelpViewer::cleanup() {
-    askToQuit(reports_, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(settledIdle(watch_), 5000);
-    QFile::remove(reports_ + QStringLiteral("/all.quit"));
-    QVERIFY(noChildLeft());
-}
-
-void TestHelpViewer::paths_data() {
-    QTest::addColumn<QString>("programFolder");
-    QTest::addColumn<QString>("languageId");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("language id") << "/opt/torvane/"
-                                 << "en_GB"
-                                 << "/opt/torvane/Torvane_en_GB.help";
-    QTest::newRow("folder with blanks") << "/home/a b/Torvane Files/"
-                                        << "de_DE"
-                                        << "/home/a b/Torvane Files/Torvane_de_DE.help";
-    QTest::newRow("no language id") << "/opt/torvane/"
-                                    << ""
-                                    << "/opt/torvane/Torvane_.help";
-}
-
-void TestHelpViewer::paths() {
-    QFETCH(QString, programFolder);
-    QFETCH(QString, languageId);
-    QFETCH(QString, expected);
-    QCOMPARE(app::helpFilePath(programFolder, languageId), expected);
-}
-
-void TestHelpViewer::viewerProgramLiesBesideTheProgram() {
-    // The name the program looks for is the one the build gives the viewer.
-    const QString buildFolder = QFileInfo(QStringLiteral(TORVANE_EXECUTABLE)).path() + '/';
-    const QFileInfo viewer(app::helpViewerProgram(buildFolder));
-    QCOMPARE(viewer.path() + '/', buildFolder);
-    QVERIFY2(viewer.isFile() && viewer.isExecutable(), qPrintable(viewer.filePath()));
-}
-
-void TestHelpViewer::viewerGetsHelpFileAndProgramFolder_data() {
-    QTest::addColumn<QString>("subfolder");
-    QTest::addColumn<QString>("languageId");
-    QTest::newRow("plain folder") << "Torvane"
-                                  << "en_GB";
-    QTest::newRow("blanks in the folder") << "Program Files/Torvane Password Maker"
-                                          << "de_DE";
-    QTest::newRow("quotes and shell syntax in the folder") << "it's \"quoted\" $(x) `y` ;z"
-                                                           << "fr_FR";
-    QTest::newRow("no language id") << "Torvane"
-                                    << "";
-}
-
-void TestHelpViewer::viewerGetsHelpFileAndProgramFolder() {
-    QFETCH(QString, subfolder);
-    QFETCH(QString, languageId);
-    programFolder_ = folder_->filePath(subfolder) + QLatin1Char('/');
-    QVERIFY(QDir().mkpath(programFolder_));
-    QVERIFY(installStandIn(app::helpViewerProgram(programFolder_)));
-
-    openHelp(languageId);
-    const int pid = viewerPid();
-    QVERIFY(pid > 0);
-    const auto report = waitForReport(reports_, pid);
-    QVERIFY(report);
-    QCOMPARE(report->arguments, QStringList{app::helpFilePath(programFolder_, languageId)});
-    QCOMPARE(report->workingFolder, QFileInfo(programFolder_).canonicalFilePath());
-}
-
-void TestHelpViewer::oneViewerAtATime() {
-    openHelp(QStringLiteral("en_GB"));
-    const int first = viewerPid();
-    QVERIFY(first > 0);
-    QCOMPARE(stateOf(*watch_).watcherRunning, 1);
-    const auto firstReport = waitForReport(reports_, first);
-    QVERIFY(firstReport);
-    QCOMPARE(firstReport->arguments,
-             QStringList{app::helpFilePath(programFolder_, QStringLiteral("en_GB"))});
+TEST_CASE_FIXTURE(Fixture, "one viewer at a time; a new one once the user has closed it") {
+    session.openHelp(u"en_GB");
+    const std::int64_t first = session.viewerPid();
+    REQUIRE(first > 0);
+    CHECK(stateOf(*session.watch).watcherRunning == 1);
+    const auto firstReport = waitForReport(reports.folder, first);
+    REQUIRE(firstReport);
+    CHECK(firstReport->arguments == std::vector{session.helpFileArgument(u"en_GB")});
 
     // Pressed again, also after a language switch: the open viewer stays the
     // only one and keeps its file.
-    openHelp(QStringLiteral("en_GB"));
-    openHelp(QStringLiteral("de_DE"));
-    QCOMPARE(viewerPid(), first);
-    QCOMPARE(childProcesses(), QList<int>{first});
+    session.openHelp(u"en_GB");
+    session.openHelp(u"de_DE");
+    CHECK(session.viewerPid() == first);
+    CHECK(childProcesses() == std::vector{first});
 
     // Once the user has closed it, the next request starts a new viewer on
     // the current language's file.
-    askToQuit(reports_, first);
-    QTRY_VERIFY_WITH_TIMEOUT((openHelp(QStringLiteral("de_DE")), viewerPid() != first), 2000);
-    const int second = viewerPid();
-    QVERIFY(second > 0);
-    QVERIFY(isCollected(first));
-    QCOMPARE(childProcesses(), QList<int>{second});
-    const auto report = waitForReport(reports_, second);
-    QVERIFY(report);
-    QCOMPARE(report->arguments,
-             QStringList{app::helpFilePath(programFolder_, QStringLiteral("de_DE"))});
+    askToQuit(reports.folder, first);
+    CHECK(waitUntil(
+        [&] {
+            session.openHelp(u"de_DE");
+            return session.viewerPid() != first;
+        },
+        2000));
+    const std::int64_t second = session.viewerPid();
+    REQUIRE(second > 0);
+    CHECK(isCollected(first));
+    CHECK(childProcesses() == std::vector{second});
+    const auto report = waitForReport(reports.folder, second);
+    REQUIRE(report);
+    CHECK(report->arguments == std::vector{session.helpFileArgument(u"de_DE")});
 }
 
-void TestHelpViewer::stopHelpViewer_data() {
-    QTest::addColumn<bool>("closedByUser");
-    QTest::newRow("viewer still open") << false;
-    QTest::newRow("viewer already closed") << true;
-}
+TEST_CASE("quitting ends a viewer that is still open and leaves a closed one to the watcher") {
+    Reports reports;
+    for (const bool closedByUser : {false, true}) {
+        CAPTURE(closedByUser);
+        HelpSession session(reports.folder);
+        session.openHelp(u"en_GB");
+        const std::int64_t pid = session.viewerPid();
+        REQUIRE(pid > 0);
+        REQUIRE(waitForReport(reports.folder, pid));
+        if (closedByUser) {
+            askToQuit(reports.folder, pid);
+            REQUIRE(waitUntil([pid] { return hasEnded(pid); }));
+        }
 
-void TestHelpViewer::stopHelpViewer() {
-    QFETCH(bool, closedByUser);
-    openHelp(QStringLiteral("en_GB"));
-    const int pid = viewerPid();
-    QVERIFY(pid > 0);
-    QVERIFY(waitForReport(reports_, pid));
-    if (closedByUser) {
-        askToQuit(reports_, pid);
-        QTRY_VERIFY_WITH_TIMEOUT(hasEnded(pid), 5000);
+        app::StopHelpViewer(*session.watch);
+
+        if (!closedByUser) {
+            // Ended and collected at once, the record idle.
+            const WatchState state = stateOf(*session.watch);
+            CHECK(state.pid == -1);
+            CHECK(state.watcherRunning == 0);
+            CHECK(isCollected(pid));
+        }
+        // Either way the watcher lets go soon, and nothing is left behind.
+        CHECK(waitUntil([&] { return settledIdle(session.watch); }, 2000));
+        CHECK(isCollected(pid));
+        CHECK(noChildLeft());
     }
-
-    app::StopHelpViewer(*watch_);
-
-    if (!closedByUser) {
-        // Ended and collected at once, the record idle.
-        const WatchState state = stateOf(*watch_);
-        QCOMPARE(state.pid, -1);
-        QCOMPARE(state.watcherRunning, 0);
-        QVERIFY(isCollected(pid));
-    }
-    // Either way the watcher lets go soon, and nothing is left behind.
-    QTRY_VERIFY_WITH_TIMEOUT(settledIdle(watch_), 2000);
-    QVERIFY(isCollected(pid));
-    QVERIFY(noChildLeft());
 }
 
-void TestHelpViewer::missingViewerDoesNothingAndIsTriedAgain() {
-    QVERIFY(QFile::remove(app::helpViewerProgram(programFolder_)));
-    openHelp(QStringLiteral("en_GB"));
-    QCOMPARE(viewerPid(), -1);
-    QCOMPARE(stateOf(*watch_).watcherRunning, 0);
-    QCOMPARE(watch_.use_count(), 1); // no watcher thread was started
-    QVERIFY(noChildLeft());
+TEST_CASE_FIXTURE(Fixture, "a missing viewer does nothing, and every later request tries again") {
+    REQUIRE(fs::remove(app::helpViewerProgram(session.programFolder)));
+    session.openHelp(u"en_GB");
+    CHECK(session.viewerPid() == -1);
+    CHECK(stateOf(*session.watch).watcherRunning == 0);
+    CHECK(session.watch.use_count() == 1); // no watcher thread was started
+    CHECK(noChildLeft());
 
-    openHelp(QStringLiteral("en_GB"));
-    QCOMPARE(viewerPid(), -1);
+    session.openHelp(u"en_GB");
+    CHECK(session.viewerPid() == -1);
 
-    QVERIFY(installStandIn(app::helpViewerProgram(programFolder_)));
-    openHelp(QStringLiteral("en_GB"));
-    const int pid = viewerPid();
-    QVERIFY(pid > 0);
-    QCOMPARE(stateOf(*watch_).watcherRunning, 1);
-    QVERIFY(waitForReport(reports_, pid));
+    REQUIRE(installStandIn(app::helpViewerProgram(session.programFolder)));
+    session.openHelp(u"en_GB");
+    const std::int64_t pid = session.viewerPid();
+    REQUIRE(pid > 0);
+    CHECK(stateOf(*session.watch).watcherRunning == 1);
+    CHECK(waitForReport(reports.folder, pid));
 }
 
-void TestHelpViewer::failingPollNeitherHangsNorLeavesTheViewer() {
-    openHelp(QStringLiteral("en_GB"));
-    const int pid = viewerPid();
-    QVERIFY(pid > 0);
-    QVERIFY(waitForReport(reports_, pid));
+TEST_CASE_FIXTURE(Fixture,
+                  "a failing poll neither blocks help and quitting nor leaves the viewer") {
+    session.openHelp(u"en_GB");
+    const std::int64_t pid = session.viewerPid();
+    REQUIRE(pid > 0);
+    REQUIRE(waitForReport(reports.folder, pid));
 
     // While no descriptor may be watched, every poll of the viewer fails. The
     // watcher keeps polling meanwhile; then the user presses F1 and quits.
-    rlimit previous{};
-    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &previous), 0);
-    rlimit none = previous;
-    none.rlim_cur = 0;
-    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    PollsFail failing;
+    REQUIRE(failing.active());
     std::this_thread::sleep_for(std::chrono::milliseconds(3 * app::HelpWatchIntervalMs + 50));
     auto pressAndQuit = std::async(std::launch::async, [this] {
-        openHelp(QStringLiteral("de_DE"));
-        app::StopHelpViewer(*watch_);
+        session.openHelp(u"de_DE");
+        app::StopHelpViewer(*session.watch);
     });
     // Generous: only a call that blocks until the viewer is closed fails.
     const bool returned =
         pressAndQuit.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    ::setrlimit(RLIMIT_NOFILE, &previous);
+    failing.restore();
     if (!returned) {
-        askToQuit(reports_, pid); // lets a blocked wait go before failing
+        askToQuit(reports.folder, pid); // lets a blocked wait go before failing
         pressAndQuit.wait();
     }
-    QVERIFY2(returned, "F1 or quitting waited for the viewer to be closed");
+    REQUIRE_MESSAGE(returned, "F1 or quitting waited for the viewer to be closed");
 
     // The viewer counted as running, so quitting ended and collected it.
-    QVERIFY(isCollected(pid));
-    QTRY_VERIFY_WITH_TIMEOUT(settledIdle(watch_), 2000);
-    openHelp(QStringLiteral("de_DE"));
-    QVERIFY(viewerPid() > 0);
+    CHECK(isCollected(pid));
+    CHECK(waitUntil([&] { return settledIdle(session.watch); }, 2000));
+    session.openHelp(u"de_DE");
+    CHECK(session.viewerPid() > 0);
 }
 
-void TestHelpViewer::watcherThatCannotStartEndsTheViewer() {
-    QList<int> startedViewers;
-    const app::ThreadStarter noThread = [&](std::function<void()>) {
+TEST_CASE_FIXTURE(Fixture, "a viewer whose watcher cannot start is ended and help works again") {
+    std::vector<std::int64_t> startedViewers;
+    const app::ThreadStarter noThread = [&](const std::function<void()>&) {
         startedViewers = childProcesses();
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     };
-    openHelp(QStringLiteral("en_GB"), noThread); // returns: nothing escapes
+    CHECK_NOTHROW(session.openHelp(u"en_GB", noThread));
 
     // The viewer had started; unwatched it is ended and collected at once.
-    QCOMPARE(startedViewers.size(), 1);
-    QVERIFY(isCollected(startedViewers.front()));
-    QVERIFY(noChildLeft());
-    QVERIFY(settledIdle(watch_));
+    REQUIRE(startedViewers.size() == 1);
+    CHECK(isCollected(startedViewers.front()));
+    CHECK(noChildLeft());
+    CHECK(settledIdle(session.watch));
 
     // The next request starts a watched viewer, which quitting ends.
-    openHelp(QStringLiteral("en_GB"));
-    const int pid = viewerPid();
-    QVERIFY(pid > 0);
-    QCOMPARE(stateOf(*watch_).watcherRunning, 1);
-    QVERIFY(waitForReport(reports_, pid));
-    app::StopHelpViewer(*watch_);
-    QVERIFY(isCollected(pid));
+    session.openHelp(u"en_GB");
+    const std::int64_t pid = session.viewerPid();
+    REQUIRE(pid > 0);
+    CHECK(stateOf(*session.watch).watcherRunning == 1);
+    CHECK(waitForReport(reports.folder, pid));
+    app::StopHelpViewer(*session.watch);
+    CHECK(isCollected(pid));
 }
-
-QTEST_GUILESS_MAIN(TestHelpViewer)
-#include "test_help_viewer.moc"

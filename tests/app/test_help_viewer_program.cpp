@@ -1,6 +1,9 @@
-// The "Help Viewer" program itself, as Torvane starts and ends it.
+// The "Help Viewer" program itself, as Torvane finds, starts and ends it.
+#include "app/HelpViewer.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +11,12 @@
 #include <csignal>
 
 namespace {
+
+// Where Torvane looks for the viewer, in the folder where the build lays out
+// the program.
+QString viewerProgram() {
+    return QString::fromStdString(app::helpViewerProgram(TORVANE_PROGRAM_FOLDER).string());
+}
 
 // Whether the process has a handler for `signal` (its "SigCgt" mask).
 bool catches(qint64 pid, int signal) {
@@ -30,12 +39,20 @@ class TestHelpViewerProgram : public QObject {
     Q_OBJECT
 
 private slots:
+    void viewerLiesBesideTheProgram();
     void endsNormallyOnTermination_data();
     void endsNormallyOnTermination();
 
 private:
     QTemporaryDir temporary_;
 };
+
+void TestHelpViewerProgram::viewerLiesBesideTheProgram() {
+    // The name the program looks for is the one the build gives the viewer.
+    const QFileInfo viewer(viewerProgram());
+    QCOMPARE(viewer.path(), QFileInfo(QStringLiteral(TORVANE_PROGRAM_FOLDER)).filePath());
+    QVERIFY2(viewer.isFile() && viewer.isExecutable(), qPrintable(viewer.filePath()));
+}
 
 void TestHelpViewerProgram::endsNormallyOnTermination_data() {
     QTest::addColumn<QByteArray>("helpText");
@@ -60,7 +77,7 @@ void TestHelpViewerProgram::endsNormallyOnTermination() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     viewer.setProcessEnvironment(environment);
-    viewer.start(QStringLiteral(TORVANE_HELP_VIEWER), {helpFile});
+    viewer.start(viewerProgram(), {helpFile});
     QVERIFY2(viewer.waitForStarted(30000), qPrintable(viewer.errorString()));
 
     // Generous waits: this is about how it ends, not how fast.

@@ -3,35 +3,27 @@
 #include "ViewerKit.h"
 #include "app/HelpViewer.h"
 
-#include <QSet>
-#include <QTest>
-#include <QThread>
+#include <doctest/doctest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
 
 using app::HelpViewerWatch;
 using namespace viewerkit;
 
-class TestHelpViewerWatch : public QObject {
-    Q_OBJECT
+TEST_CASE("opening and stopping race the watcher without a second viewer or a lost one") {
+    ::unsetenv("TORVANE_TEST_VIEWER_DIR"); // the stand-in reports nothing here
+    REQUIRE(noChildLeft());
 
-private slots:
-    void initTestCase();
-    void openAndStopRaceTheWatcher();
-};
-
-void TestHelpViewerWatch::initTestCase() {
-    qunsetenv("TORVANE_TEST_VIEWER_DIR"); // the stand-in reports nothing here
-    QVERIFY(noChildLeft());
-}
-
-void TestHelpViewerWatch::openAndStopRaceTheWatcher() {
     const auto watch = std::make_shared<HelpViewerWatch>();
-    QSet<int> started;
+    std::set<std::int64_t> started;
     auto open = [&](int round) {
-        app::OpenHelp(watch, standInProgram(), QStringLiteral("Torvane_%1.help").arg(round),
-                      QString());
+        app::OpenHelp(watch, standInProgram(), "Torvane_" + std::to_string(round) + ".help",
+                      fs::path());
         const std::lock_guard guard(watch->lock);
         if (watch->helpViewer)
-            started.insert(watch->helpViewer->pid);
+            started.insert(watch->helpViewer->id);
     };
 
     // How long each viewer lives (-1: until it is ended) and how long the
@@ -40,36 +32,36 @@ void TestHelpViewerWatch::openAndStopRaceTheWatcher() {
     const int pauses[] = {0, 0, 30, 90, 100, 110, 160, 5};
     constexpr int Rounds = 64;
     for (int round = 0; round < Rounds; ++round) {
+        CAPTURE(round);
         const int lifetime = lifetimes[round % 8];
         if (lifetime < 0)
-            qunsetenv("TORVANE_TEST_VIEWER_LIFETIME_MS");
+            ::unsetenv("TORVANE_TEST_VIEWER_LIFETIME_MS");
         else
-            qputenv("TORVANE_TEST_VIEWER_LIFETIME_MS", QByteArray::number(lifetime));
+            ::setenv("TORVANE_TEST_VIEWER_LIFETIME_MS", std::to_string(lifetime).c_str(), 1);
 
         open(round);
-        QVERIFY(childProcesses().size() <= 1);
-        QThread::msleep(pauses[(round + round / 8) % 8]);
+        CHECK(childProcesses().size() <= 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauses[(round + round / 8) % 8]));
         open(round); // a second press, or a new viewer once the last one has gone
-        QVERIFY(childProcesses().size() <= 1);
+        CHECK(childProcesses().size() <= 1);
         if (round % 3 != 2)
             app::StopHelpViewer(*watch);
-        QVERIFY(childProcesses().size() <= 1);
+        CHECK(childProcesses().size() <= 1);
     }
-    qunsetenv("TORVANE_TEST_VIEWER_LIFETIME_MS");
+    ::unsetenv("TORVANE_TEST_VIEWER_LIFETIME_MS");
     app::StopHelpViewer(*watch);
 
     // Idle, every watcher thread gone, every viewer ended and collected.
-    QTRY_VERIFY_WITH_TIMEOUT(watch.use_count() == 1, 5000);
+    CHECK(waitUntil([&] { return watch.use_count() == 1; }));
     {
         const std::lock_guard guard(watch->lock);
-        QVERIFY(!watch->helpViewer);
-        QCOMPARE(watch->helpWatcherRunning, 0);
+        CHECK_FALSE(watch->helpViewer);
+        CHECK(watch->helpWatcherRunning == 0);
     }
-    QVERIFY2(started.size() >= Rounds / 2, qPrintable(QString::number(started.size())));
-    for (const int pid : std::as_const(started))
-        QVERIFY2(isCollected(pid), qPrintable(QString::number(pid)));
-    QVERIFY(noChildLeft());
+    CHECK(started.size() >= Rounds / 2);
+    for (const std::int64_t pid : started) {
+        CAPTURE(pid);
+        CHECK(isCollected(pid));
+    }
+    CHECK(noChildLeft());
 }
-
-QTEST_GUILESS_MAIN(TestHelpViewerWatch)
-#include "test_help_viewer_watch.moc"

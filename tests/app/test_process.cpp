@@ -1,217 +1,213 @@
+// Starting, polling, ending and collecting a program, with the stand-in
+// viewer as the program.
 #include "ViewerKit.h"
 #include "platform/Process.h"
+#include "platform/TextEncoding.h"
+#include "tests/TestFiles.h"
 
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/resource.h>
 
 using platform::ProcessHandle;
+using testfiles::TemporaryFolder;
 using namespace viewerkit;
 
 namespace {
 
-QString descriptorTarget(int fd) {
+std::string descriptorTarget(int fd) {
     char target[4096];
     const ssize_t length =
-        ::readlink(qPrintable(QStringLiteral("/proc/self/fd/%1").arg(fd)), target, sizeof target);
-    return length < 0 ? QString() : QString::fromLocal8Bit(target, length);
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    return length < 0 ? std::string() : std::string(target, static_cast<std::size_t>(length));
+}
+
+std::vector<std::string> utf8Of(const std::vector<std::u16string>& texts) {
+    std::vector<std::string> result;
+    for (const std::u16string& text : texts)
+        result.push_back(platform::utf8FromUtf16(text));
+    return result;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string result;
+    for (const std::string& item : items)
+        result += "[" + item + "]";
+    return result;
 }
 
 std::atomic<int> interruptions{0};
 
-} // namespace
+// Every program a test starts is ended and collected when the test is over;
+// no child may be left behind.
+struct Started {
+    TemporaryFolder temporary;
+    fs::path reports = temporary / "reports";
+    std::vector<ProcessHandle> started;
 
-class TestProcess : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void cleanup();
-
-    void argumentsArriveUnchanged_data();
-    void argumentsArriveUnchanged();
-    void workingFolder_data();
-    void workingFolder();
-    void noDescriptorIsHandedOn();
-    void runningUntilTheProgramEnds();
-    void endProcessEndsASleepingProgram();
-    void releaseCollectsDespiteAnInterruptingSignal();
-    void pollThatFailsCountsAsRunning();
-    void unstartableProgramGivesNoHandle_data();
-    void unstartableProgramGivesNoHandle();
-
-private:
-    std::optional<ProcessHandle> start(const QStringList& arguments, const QString& folder);
-    std::optional<ViewerReport> waitForReport(int pid) {
-        return viewerkit::waitForReport(reports_, pid);
+    Started() {
+        REQUIRE(temporary.isValid());
+        REQUIRE(fs::create_directory(reports));
+        ::setenv("TORVANE_TEST_VIEWER_DIR", reports.c_str(), 1);
+        REQUIRE(noChildLeft());
+    }
+    ~Started() {
+        for (ProcessHandle& handle : started) {
+            platform::endProcess(handle);
+            platform::releaseProcess(handle);
+        }
+        CHECK(noChildLeft());
     }
 
-    QTemporaryDir temporary_;
-    QString reports_;
-    QList<ProcessHandle> started_;
+    std::optional<ProcessHandle> start(const std::vector<std::u16string>& arguments,
+                                       const fs::path& folder) {
+        auto handle = platform::startProcess(standInProgram(), arguments, folder);
+        if (handle)
+            started.push_back(*handle);
+        return handle;
+    }
+    void forget() { started.clear(); } // the test has collected them itself
 };
 
-void TestProcess::initTestCase() {
-    QVERIFY(temporary_.isValid());
-    reports_ = temporary_.filePath(QStringLiteral("reports"));
-    QVERIFY(QDir().mkpath(reports_));
-    qputenv("TORVANE_TEST_VIEWER_DIR", QFile::encodeName(reports_));
-    QVERIFY(noChildLeft());
-}
+} // namespace
 
-void TestProcess::cleanup() {
-    for (ProcessHandle& handle : started_) {
-        platform::endProcess(handle);
-        platform::releaseProcess(handle);
+TEST_CASE_FIXTURE(Started, "arguments arrive unchanged, never through a shell") {
+    const fs::path marker = temporary / "made by a shell";
+    const std::u16string quoted = u"'" + platform::utf16FromUtf8(marker.string()) + u"'";
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> arguments;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"one file", {u"/opt/Torvane/Torvane_en_GB.help"}},
+        {"blanks and quotes",
+         {u"a b  c", u"\"double\" and 'single'", u" blanks around ", u"tab\there"}},
+        {"empty argument between others", {u"first", u"", u"third"}},
+        {"shell syntax",
+         {u"$(touch " + quoted + u")", u"`touch " + quoted + u"`", u"; touch " + quoted,
+          u"| touch " + quoted + u" &", u"*", u"~", u"$HOME"}},
+        {"backslashes", {u"C:\\Program Files\\Torvane\\", u"\\\""}},
+        {"non-ASCII", {u"Hjälp – ☃ 日本"}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        const auto handle = start(c.arguments, temporary.path());
+        REQUIRE(handle);
+        const auto report = waitForReport(reports, handle->id);
+        REQUIRE(report);
+        INFO("arrived: ", joined(report->arguments));
+        CHECK(report->arguments == utf8Of(c.arguments));
+        CHECK_FALSE(fs::exists(marker));
     }
-    started_.clear();
-    QVERIFY(noChildLeft());
 }
 
-std::optional<ProcessHandle> TestProcess::start(const QStringList& arguments,
-                                                const QString& folder) {
-    auto handle = platform::startProcess(standInProgram(), arguments, folder);
-    if (handle)
-        started_ << *handle;
-    return handle;
+TEST_CASE_FIXTURE(Started, "the program runs in the given working folder, or in the current one") {
+    const fs::path spaced = temporary / "Program Files/My Torvane/";
+    REQUIRE(fs::create_directories(spaced));
+    struct Case {
+        const char* what;
+        fs::path given;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"given folder", spaced, spaced},
+        {"empty means the current one", fs::path(), fs::current_path()},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        const auto handle = start({u"x"}, c.given);
+        REQUIRE(handle);
+        const auto report = waitForReport(reports, handle->id);
+        REQUIRE(report);
+        CHECK(report->workingFolder == fs::canonical(c.expected).string());
+    }
 }
 
-void TestProcess::argumentsArriveUnchanged_data() {
-    QTest::addColumn<QStringList>("arguments");
-    const QString marker = temporary_.filePath(QStringLiteral("made by a shell"));
-    const QString quoted = QLatin1Char('\'') + marker + QLatin1Char('\'');
-    QTest::newRow("none") << QStringList{};
-    QTest::newRow("one file") << QStringList{QStringLiteral("/opt/Torvane/Torvane_en_GB.help")};
-    QTest::newRow("blanks and quotes")
-        << QStringList{QStringLiteral("a b  c"), QStringLiteral("\"double\" and 'single'"),
-                       QStringLiteral(" blanks around "), QStringLiteral("tab\there")};
-    QTest::newRow("empty argument between others")
-        << QStringList{QStringLiteral("first"), QString(), QStringLiteral("third")};
-    QTest::newRow("shell syntax") << QStringList{QStringLiteral("$(touch %1)").arg(quoted),
-                                                 QStringLiteral("`touch %1`").arg(quoted),
-                                                 QStringLiteral("; touch %1").arg(quoted),
-                                                 QStringLiteral("| touch %1 &").arg(quoted),
-                                                 QStringLiteral("*"),
-                                                 QStringLiteral("~"),
-                                                 QStringLiteral("$HOME")};
-    QTest::newRow("backslashes") << QStringList{QStringLiteral("C:\\Program Files\\Torvane\\"),
-                                                QStringLiteral("\\\"")};
-    QTest::newRow("non-ASCII") << QStringList{QStringLiteral("Hjälp – ☃ 日本")};
-}
-
-void TestProcess::argumentsArriveUnchanged() {
-    QFETCH(QStringList, arguments);
-    const auto handle = start(arguments, temporary_.path());
-    QVERIFY(handle);
-    const auto report = waitForReport(handle->pid);
-    QVERIFY(report);
-    QCOMPARE(report->arguments, arguments);
-    QVERIFY(!QFile::exists(temporary_.filePath(QStringLiteral("made by a shell"))));
-}
-
-void TestProcess::workingFolder_data() {
-    QTest::addColumn<QString>("given");
-    QTest::addColumn<QString>("expected");
-    const QString spaced = temporary_.filePath(QStringLiteral("Program Files/My Torvane/"));
-    QDir().mkpath(spaced);
-    QTest::newRow("given folder") << spaced << spaced;
-    QTest::newRow("empty means the current one") << QString() << QDir::currentPath();
-}
-
-void TestProcess::workingFolder() {
-    QFETCH(QString, given);
-    QFETCH(QString, expected);
-    const auto handle = start({QStringLiteral("x")}, given);
-    QVERIFY(handle);
-    const auto report = waitForReport(handle->pid);
-    QVERIFY(report);
-    QCOMPARE(report->workingFolder, QFileInfo(expected).canonicalFilePath());
-}
-
-void TestProcess::noDescriptorIsHandedOn() {
+TEST_CASE_FIXTURE(Started, "no descriptor but the standard streams is handed on") {
     // A descriptor the program holds without close-on-exec, as libraries
     // sometimes leave them.
     int ends[2];
-    QCOMPARE(::pipe(ends), 0);
-    const QString held = descriptorTarget(ends[0]);
-    QVERIFY(held.startsWith(QLatin1String("pipe:")));
+    REQUIRE(::pipe(ends) == 0);
+    const std::string held = descriptorTarget(ends[0]);
+    REQUIRE(held.rfind("pipe:", 0) == 0);
 
-    const auto handle = start({}, QString());
+    const auto handle = start({}, fs::path());
     ::close(ends[0]);
     ::close(ends[1]);
-    QVERIFY(handle);
-    const auto report = waitForReport(handle->pid);
-    QVERIFY(report);
+    REQUIRE(handle);
+    const auto report = waitForReport(reports, handle->id);
+    REQUIRE(report);
     // Only the standard streams may be shared; nothing else of this process.
-    for (const QString& descriptor : report->descriptors)
-        QVERIFY2(descriptor.section(QLatin1Char(' '), 0, 0).toInt() <= 2, qPrintable(descriptor));
-    QVERIFY(!report->descriptors.join(QLatin1Char('\n')).contains(held));
+    for (const std::string& descriptor : report->descriptors) {
+        CAPTURE(descriptor);
+        CHECK(std::stoi(descriptor.substr(0, descriptor.find(' '))) <= 2);
+        CHECK(descriptor.find(held) == std::string::npos);
+    }
 }
 
-void TestProcess::runningUntilTheProgramEnds() {
-    auto handle = start({}, QString());
-    QVERIFY(handle);
-    const int pid = handle->pid;
-    const int pidfd = handle->pidfd;
-    QVERIFY(pid > 0);
-    QVERIFY(platform::processRunning(*handle));
-    QVERIFY(waitForReport(pid));
-    QVERIFY(platform::processRunning(*handle));
+TEST_CASE_FIXTURE(Started, "a program counts as running until it ends, then is collected") {
+    auto handle = start({}, fs::path());
+    REQUIRE(handle);
+    const std::int64_t pid = handle->id;
+    const auto pidfd = static_cast<int>(handle->native);
+    CHECK(pid > 0);
+    CHECK(platform::processRunning(*handle));
+    REQUIRE(waitForReport(reports, pid));
+    CHECK(platform::processRunning(*handle));
 
-    askToQuit(reports_, pid);
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::processRunning(*handle), 5000);
-    QCOMPARE(processState(pid), QByteArray("Z")); // ended, not yet collected
+    askToQuit(reports, pid);
+    CHECK(waitUntil([&] { return !platform::processRunning(*handle); }));
+    CHECK(processState(pid) == "Z"); // ended, not yet collected
 
     platform::releaseProcess(*handle);
-    started_.clear();
-    QVERIFY(isCollected(pid));
-    QCOMPARE(handle->pid, -1);
-    QCOMPARE(handle->pidfd, -1);
-    QVERIFY(!descriptorTarget(pidfd).contains(QLatin1String("pidfd")));
-    QVERIFY(!platform::processRunning(*handle));
+    forget();
+    CHECK(isCollected(pid));
+    CHECK(handle->id == -1);
+    CHECK(handle->native == -1);
+    CHECK(descriptorTarget(pidfd).find("pidfd") == std::string::npos);
+    CHECK_FALSE(platform::processRunning(*handle));
 }
 
-void TestProcess::endProcessEndsASleepingProgram() {
-    auto handle = start({}, QString()); // runs until it is killed
-    QVERIFY(handle);
-    const int pid = handle->pid;
-    QVERIFY(waitForReport(pid));
-    QVERIFY(platform::processRunning(*handle));
+TEST_CASE_FIXTURE(Started, "endProcess ends a program at once") {
+    auto handle = start({}, fs::path()); // runs until it is killed
+    REQUIRE(handle);
+    const std::int64_t pid = handle->id;
+    REQUIRE(waitForReport(reports, pid));
+    CHECK(platform::processRunning(*handle));
 
     platform::endProcess(*handle);
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::processRunning(*handle), 5000);
+    CHECK(waitUntil([&] { return !platform::processRunning(*handle); }));
     siginfo_t info{};
-    QCOMPARE(::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT), 0);
-    QCOMPARE(info.si_code, CLD_KILLED);
-    QCOMPARE(info.si_status, SIGKILL);
+    CHECK(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0);
+    CHECK(info.si_code == CLD_KILLED);
+    CHECK(info.si_status == SIGKILL);
 
     platform::releaseProcess(*handle);
-    started_.clear();
-    QVERIFY(isCollected(pid));
-    QVERIFY(noChildLeft());
+    forget();
+    CHECK(isCollected(pid));
+    CHECK(noChildLeft());
 }
 
-void TestProcess::releaseCollectsDespiteAnInterruptingSignal() {
+TEST_CASE_FIXTURE(Started, "releaseProcess collects the program despite an interrupting signal") {
     struct sigaction interrupt {};
     interrupt.sa_handler = [](int) { ++interruptions; };
     sigemptyset(&interrupt.sa_mask);
     interrupt.sa_flags = 0; // no SA_RESTART: a blocking call returns EINTR
     struct sigaction previous {};
-    QCOMPARE(::sigaction(SIGUSR1, &interrupt, &previous), 0);
+    REQUIRE(::sigaction(SIGUSR1, &interrupt, &previous) == 0);
 
-    qputenv("TORVANE_TEST_VIEWER_LIFETIME_MS", "600");
-    auto handle = start({}, QString());
-    qunsetenv("TORVANE_TEST_VIEWER_LIFETIME_MS");
-    QVERIFY(handle);
-    const int pid = handle->pid;
+    ::setenv("TORVANE_TEST_VIEWER_LIFETIME_MS", "600", 1);
+    auto handle = start({}, fs::path());
+    ::unsetenv("TORVANE_TEST_VIEWER_LIFETIME_MS");
+    REQUIRE(handle);
+    const std::int64_t pid = handle->id;
 
     // The signal arrives while releaseProcess waits for the program to end.
     interruptions = 0;
@@ -224,63 +220,54 @@ void TestProcess::releaseCollectsDespiteAnInterruptingSignal() {
     signaller.join();
     ::sigaction(SIGUSR1, &previous, nullptr);
 
-    QCOMPARE(interruptions.load(), 1);
+    CHECK(interruptions.load() == 1);
     const bool collected = isCollected(pid);
     if (collected)
-        started_.clear();
+        forget();
     else
-        ::waitpid(pid, nullptr, 0);
-    QVERIFY(collected);
+        ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+    CHECK(collected);
 }
 
-void TestProcess::pollThatFailsCountsAsRunning() {
-    const auto handle = start({}, QString()); // runs until it is ended
-    QVERIFY(handle);
-    QVERIFY(waitForReport(handle->pid));
+TEST_CASE_FIXTURE(Started, "a poll that fails counts as running") {
+    const auto handle = start({}, fs::path()); // runs until it is ended
+    REQUIRE(handle);
+    REQUIRE(waitForReport(reports, handle->id));
 
-    // A descriptor that is not open: the poll reports it invalid.
-    const int unused = ::open("/dev/null", O_RDONLY);
-    QVERIFY(unused >= 0);
-    ::close(unused);
-    QVERIFY(platform::processRunning(ProcessHandle{handle->pid, unused}));
-
-    // The poll itself fails while no descriptor may be watched at all.
-    rlimit previous{};
-    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &previous), 0);
-    rlimit none = previous;
-    none.rlim_cur = 0;
-    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    const bool running = platform::processRunning(*handle);
-    ::setrlimit(RLIMIT_NOFILE, &previous);
-    QVERIFY(running);
-
-    platform::endProcess(*handle);
-    QTRY_VERIFY_WITH_TIMEOUT(!platform::processRunning(*handle), 5000);
+    SUBCASE("a descriptor that is not open: the poll reports it invalid") {
+        const int unused = ::open("/dev/null", O_RDONLY);
+        REQUIRE(unused >= 0);
+        ::close(unused);
+        CHECK(platform::processRunning(ProcessHandle{handle->id, unused}));
+    }
+    SUBCASE("the poll itself fails while no descriptor may be watched") {
+        PollsFail failing;
+        REQUIRE(failing.active());
+        const bool running = platform::processRunning(*handle);
+        failing.restore();
+        CHECK(running);
+    }
 }
 
-void TestProcess::unstartableProgramGivesNoHandle_data() {
-    QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("folder");
-    const QString notExecutable = temporary_.filePath(QStringLiteral("not executable"));
-    QFile file(notExecutable);
-    file.open(QIODevice::WriteOnly);
-    file.write("#!/bin/sh\nexit 0\n");
-    file.close();
-    QTest::newRow("no such program") << temporary_.filePath(QStringLiteral("missing")) << QString();
-    QTest::newRow("a folder") << temporary_.path() << QString();
-    QTest::newRow("not executable") << notExecutable << QString();
-    QTest::newRow("empty name") << QString() << QString();
-    QTest::newRow("working folder missing")
-        << standInProgram() << temporary_.filePath(QStringLiteral("no such folder"));
+TEST_CASE_FIXTURE(Started, "a program that cannot be started gives no handle") {
+    const fs::path notExecutable = temporary / "not executable";
+    REQUIRE(testfiles::writeBytes(notExecutable, "#!/bin/sh\nexit 0\n"));
+    struct Case {
+        const char* what;
+        fs::path program;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"no such program", temporary / "missing", fs::path()},
+        {"a folder", temporary.path(), fs::path()},
+        {"not executable", notExecutable, fs::path()},
+        {"empty name", fs::path(), fs::path()},
+        {"working folder missing", standInProgram(), temporary / "no such folder"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        const auto handle = platform::startProcess(c.program, {u"x"}, c.folder);
+        CHECK_FALSE(handle);
+        CHECK(noChildLeft());
+    }
 }
-
-void TestProcess::unstartableProgramGivesNoHandle() {
-    QFETCH(QString, program);
-    QFETCH(QString, folder);
-    const auto handle = platform::startProcess(program, {QStringLiteral("x")}, folder);
-    QVERIFY(!handle);
-    QVERIFY(noChildLeft());
-}
-
-QTEST_GUILESS_MAIN(TestProcess)
-#include "test_process.moc"
