@@ -1,65 +1,92 @@
 #pragma once
 
+// Shared pieces of the window tests: the program's banks and state around a
+// Qt front end, the main window built from options with its loop, a folder
+// store of small languages, and helpers that act as the user and then let
+// the loop answer what the user did.
+
 #include "tests/LanguageKeys.h"
-
-#include <algorithm>
-#include <iterator>
-
-// Shared pieces of the user-interface tests: the program's banks and state,
-// the main window built from options with its loop, a folder store of small
-// languages, and helpers that act as the user and then let the loop answer
-// what the user did.
+#include "tests/TestFiles.h"
 
 #include "core/PasswordOptions.h"
 #include "i18n/LanguageCatalogue.h"
 #include "i18n/LanguageLoader.h"
 #include "i18n/StringTable.h"
+#include "platform/TextEncoding.h"
 #include "ui/EventLoop.h"
 #include "ui/EventQueue.h"
-#include "ui/FontBank.h"
 #include "ui/ImageBank.h"
 #include "ui/MainWindow.h"
 #include "ui/Requester.h"
+#include "ui/qt/EventWindow.h"
+#include "ui/qt/LengthSpinBox.h"
+#include "ui/qt/QtFrontEnd.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
+#include <QMainWindow>
 #include <QPalette>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace uitest {
 
-using Texts = QList<std::pair<QString, QString>>;
+inline QString qs(std::u16string_view text) {
+    return ui::qt::toQString(text);
+}
+
+inline std::u16string u16(const QString& text) {
+    return text.toStdU16String();
+}
+
+inline std::u16string u16(const char* latin1) {
+    return platform::utf16FromLatin1(latin1);
+}
+
+// The text of `key` in `strings`, as the windows show it.
+inline QString lookup(i18n::StringTable& strings, const char* key) {
+    return qs(i18n::LookupText(strings, u16(key)));
+}
+
+using Texts = std::vector<std::pair<std::u16string, std::u16string>>;
 
 // Every key the windows show, with a text that tells the key and the
 // language (`tag`) apart. The check boxes' texts differ in length between
 // tags, so their widths differ too.
-inline Texts textsFor(const QString& tag) {
+inline Texts textsFor(const std::u16string& tag) {
     const char* const boxKeys[] = {"tMainCAPITALLETTERS", "tMainLETTERS", "tMainNUMBERS",
                                    "tMainSPECIALCHARS"};
-    const QString boxes[] = {QStringLiteral("Capitals"), QStringLiteral("Small"),
-                             QStringLiteral("Digits"), QStringLiteral("Specials")};
+    const std::u16string boxes[] = {u"Capitals", u"Small", u"Digits", u"Specials"};
     Texts texts;
     for (const char* key : languagekeys::InterfaceKeys) {
         const auto box = std::find_if(std::begin(boxKeys), std::end(boxKeys),
-                                      [key](const char* k) { return qstrcmp(k, key) == 0; });
+                                      [key](const char* k) { return std::strcmp(k, key) == 0; });
         if (box == std::end(boxKeys))
-            texts.append({QLatin1String(key), tag + QLatin1Char(' ') + QLatin1String(key)});
+            texts.emplace_back(u16(key), tag + u' ' + u16(key));
     }
-    for (int i = 0; i < 4; ++i)
-        texts.append({QLatin1String(boxKeys[i]),
-                      tag + QLatin1Char(' ') + boxes[i].repeated(int(tag.size()))});
+    for (std::size_t i = 0; i < std::size(boxKeys); ++i) {
+        std::u16string repeated;
+        for (std::size_t n = 0; n < tag.size(); ++n)
+            repeated += boxes[i];
+        texts.emplace_back(u16(boxKeys[i]), tag + u' ' + repeated);
+    }
     return texts;
 }
 
@@ -70,9 +97,10 @@ inline void putTexts(i18n::StringTable& strings, const Texts& texts) {
 
 // The text of `key` among `texts`.
 inline QString textOf(const Texts& texts, const char* key) {
+    const std::u16string wanted = u16(key);
     for (const auto& [k, text] : texts) {
-        if (k == QLatin1String(key))
-            return text;
+        if (k == wanted)
+            return qs(text);
     }
     return QString();
 }
@@ -80,31 +108,42 @@ inline QString textOf(const Texts& texts, const char* key) {
 // A folder language store holding one file per (display name, code, texts).
 class LanguageStore {
 public:
-    bool add(const QString& displayName, const QString& code, const Texts& texts) {
-        QByteArray out("\xEF\xBB\xBF[LANGUAGE FILE]\r\ntLangFileNAME = ");
-        out += displayName.toUtf8() + "\r\n[Texts]\r\n";
+    bool add(std::u16string_view displayName, std::u16string_view code, const Texts& texts) {
+        std::string out = "\xEF\xBB\xBF[LANGUAGE FILE]\r\ntLangFileNAME = ";
+        out += platform::utf8FromUtf16(displayName) + "\r\n[Texts]\r\n";
         for (const auto& [key, text] : texts)
-            out += key.toUtf8() + " = " + text.toUtf8() + "\r\n";
-        QFile file(path() + QLatin1Char('/') + code + QStringLiteral(".language"));
-        return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+            out += platform::utf8FromUtf16(key) + " = " + platform::utf8FromUtf16(text) + "\r\n";
+        return folder_.isValid() &&
+               testfiles::writeBytes(folder_ / (platform::utf8FromUtf16(code) + ".language"), out);
     }
-    QString path() const { return folder_.path(); }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    QTemporaryDir folder_;
+    testfiles::TemporaryFolder folder_;
 };
 
 // Two languages in one folder store: "Alpha" (aa_AA) and "Beta" (bb_BB).
 struct TwoLanguages {
-    Texts alpha = textsFor(QStringLiteral("Alpha"));
-    Texts beta = textsFor(QStringLiteral("Be"));
+    Texts alpha = textsFor(u"Alpha");
+    Texts beta = textsFor(u"Be");
     LanguageStore store;
-    bool ready = store.add(QStringLiteral("Alpha"), QStringLiteral("aa_AA"), alpha) &&
-                 store.add(QStringLiteral("Beta"), QStringLiteral("bb_BB"), beta);
+    bool ready = store.add(u"Alpha", u"aa_AA", alpha) && store.add(u"Beta", u"bb_BB", beta);
 };
 
 inline std::int64_t colourValue(const QColor& colour) {
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
+
+// An ImageBank picture as a QImage, made from its bytes here rather than by
+// the front end, for comparing with what a widget shows.
+inline QImage imageOf(const ui::Image& image) {
+    return QImage(image.rgba.data(), image.width, image.height, image.width * 4,
+                  QImage::Format_RGBA8888)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+inline QImage premultiplied(const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The requester's look as the program sets it up.
@@ -124,9 +163,8 @@ inline ui::RequesterStyle programRequesterStyle(i18n::StringTable& strings) {
 }
 
 inline const ui::AboutCredits& testCredits() {
-    static const ui::AboutCredits credits{QStringLiteral("An Author"),
-                                          QStringLiteral("(C) 2026 Someone"),
-                                          QStringLiteral("Velmora"), QStringLiteral("maker.test")};
+    static const ui::AboutCredits credits{u"An Author", u"(C) 2026 Someone", u"Velmora",
+                                          u"maker.test"};
     return credits;
 }
 
@@ -137,49 +175,45 @@ inline bool waitUntilActive(QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
-// The program's state around one main window and its loop. Fill the fields,
-// then build().
+// The program's state around one Qt front end, its main window and its
+// loop. Fill the fields, then build().
 struct Program {
-    ui::FontBank fonts;
     ui::ImageBank images;
     i18n::StringTable strings;
     i18n::LanguageCatalogue catalogue;
-    QString language = QStringLiteral("en_GB");
+    std::u16string language = u"en_GB";
     core::PasswordOptions options;
     std::int64_t currentLanguageItem = 0;
     ui::RequesterStyle requester;
     std::int64_t requesterButtonOrder = 1;
     std::uint8_t quitRequested = 0;
     ui::Event lastEvent;
-    QString languageSource;
+    std::filesystem::path languageSource;
     int helpOpened = 0;
     int webSiteOpened = 0;
-    std::unique_ptr<ui::MainWindow> window;
+    ui::qt::QtFrontEnd frontEnd{images};
     std::unique_ptr<ui::MainLoop> loop;
 
-    Program() { putTexts(strings, textsFor(QStringLiteral("en"))); }
-
-    ~Program() {
-        loop.reset();
-        window.reset();
-        ui::events().clear();
-    }
+    Program() { putTexts(strings, textsFor(u"en")); }
 
     // Loads `code` from the store into the string table and catalogues the
     // store, as start-up does.
-    void useStore(const LanguageStore& store, const QString& code) {
+    void useStore(const LanguageStore& store, std::u16string_view code) {
         languageSource = store.path();
         language = code;
         i18n::BuildLanguageCatalogue(languageSource, catalogue, language);
         i18n::LoadLanguage(languageSource, language, strings);
     }
 
-    ui::MainWindow& build(core::WordSource wordSource = core::secureWordSource()) {
+    // Builds the main window (hidden) and its loop; false when the window
+    // could not be made.
+    bool build(core::WordSource wordSource = core::secureWordSource()) {
         requester = programRequesterStyle(strings);
-        window = ui::BuildMainWindow({strings, catalogue, language, options, fonts, images},
-                                     currentLanguageItem);
+        if (!ui::BuildMainWindow(frontEnd, {strings, catalogue, language, options},
+                                 currentLanguageItem))
+            return false;
         loop.reset(new ui::MainLoop{
-            *window,
+            frontEnd,
             strings,
             catalogue,
             language,
@@ -189,29 +223,50 @@ struct Program {
             quitRequested,
             lastEvent,
             languageSource,
-            fonts,
             images,
             testCredits(),
             [this] { ++helpOpened; },
             [this] { ++webSiteOpened; },
             std::move(wordSource),
         });
-        return *window;
+        return true;
     }
+
+    QMainWindow* window() const {
+        return qobject_cast<QMainWindow*>(frontEnd.window(ui::MainWindowNumber));
+    }
+
+    // A control of the main window as its widget class.
+    template <typename Widget = QWidget> Widget* control(int number) const {
+        return qobject_cast<Widget*>(frontEnd.control(ui::MainWindowNumber, number));
+    }
+
+    QLineEdit* passwordField() const { return control<QLineEdit>(ui::PasswordField); }
+    QCheckBox* classBox(int number) const { return control<QCheckBox>(number); }
+    ui::qt::LengthSpinBox* lengthSpin() const {
+        return control<ui::qt::LengthSpinBox>(ui::LengthSpin);
+    }
+    QSlider* lengthSlider() const { return control<QSlider>(ui::LengthSlider); }
+    QPushButton* button(int number) const { return control<QPushButton>(number); }
+    QAction* menuItem(int number) const { return frontEnd.menuItem(number); }
 
     // Shows the main window at a known place and waits until it is active.
     bool showActive() {
-        window->move(100, 50);
-        window->show();
-        return waitUntilActive(window.get());
+        frontEnd.moveWindow(ui::MainWindowNumber, 100, 50);
+        frontEnd.showWindow(ui::MainWindowNumber);
+        return waitUntilActive(window());
     }
 };
 
+// The four class boxes in control order.
+inline constexpr int ClassBoxes[] = {ui::CapitalLettersBox, ui::LettersBox, ui::NumbersBox,
+                                     ui::SpecialCharsBox};
+
 // Lets the toolkit deliver what is pending, then takes every waiting event.
-inline std::vector<ui::Event> takeEvents() {
+inline std::vector<ui::Event> takeEvents(ui::FrontEnd& frontEnd) {
     QCoreApplication::processEvents();
     std::vector<ui::Event> taken;
-    while (auto event = ui::events().take())
+    while (auto event = frontEnd.events().take())
         taken.push_back(*event);
     return taken;
 }
@@ -219,7 +274,7 @@ inline std::vector<ui::Event> takeEvents() {
 // Lets the loop answer every waiting event, as RunEventLoop would.
 inline void answerEvents(ui::MainLoop& loop) {
     QCoreApplication::processEvents();
-    while (auto event = ui::events().take())
+    while (auto event = loop.frontEnd.events().take())
         ui::HandleEvent(loop, *event);
 }
 
@@ -228,11 +283,27 @@ inline void clickBox(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
-// The shown requester window, if any: the top-level window with a message.
+// A control of a requester or the about window by its number.
+template <typename Widget = QWidget> Widget* partOf(QWidget* window, int control) {
+    return window->findChild<Widget*>(QStringLiteral("control%1").arg(control),
+                                      Qt::FindDirectChildrenOnly);
+}
+
+// The front end's number of a window it made, or -1.
+inline int numberOf(QWidget* window) {
+    if (auto* owned = dynamic_cast<ui::qt::EventWindow<QWidget>*>(window))
+        return owned->windowNumber();
+    if (auto* main = dynamic_cast<ui::qt::EventWindow<QMainWindow>*>(window))
+        return main->windowNumber();
+    return -1;
+}
+
+// The shown requester window, if any: a shown window of the front end,
+// numbered after the about window, that holds a requester message.
 inline QWidget* shownRequester() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() &&
-            widget->findChild<QLabel*>(QStringLiteral("message"), Qt::FindDirectChildrenOnly))
+        if (widget->isVisible() && numberOf(widget) > ui::AboutWindowNumber &&
+            partOf<QLabel>(widget, ui::RequesterMessage))
             return widget;
     }
     return nullptr;

@@ -1,30 +1,26 @@
-// The about window as the main window's About item opens it: its layout and
-// fonts, its texts in the language loaded when it opens, and how it closes
-// (OK button or close box) while the main window waits disabled.
+// The about window as the main window's About item opens it through the Qt
+// front end: its layout and fonts, its texts in the language loaded when it
+// opens, and how it closes (OK button or close box) while the main window
+// waits disabled.
 
 #include "UiTestKit.h"
 
-#include <QAction>
-#include <QLineEdit>
 #include <QPointer>
 
 using uitest::Program;
+using uitest::qs;
 
 namespace {
 
-QImage premultiplied(const QImage& image) {
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 // Chooses About in the main window's menu and lets the loop open the window.
 QWidget* openAbout(Program& program) {
-    program.window->menuItems.at(ui::MenuAbout)->trigger();
+    program.menuItem(ui::MenuAbout)->trigger();
     uitest::answerEvents(*program.loop);
-    return program.loop->about.get();
+    return program.frontEnd.window(ui::AboutWindowNumber);
 }
 
-template <typename Widget> Widget* part(QWidget* about, const char* name) {
-    return about->findChild<Widget*>(QLatin1String(name));
+template <typename Widget = QWidget> Widget* part(const Program& program, int control) {
+    return qobject_cast<Widget*>(program.frontEnd.control(ui::AboutWindowNumber, control));
 }
 
 QString bodyWith(const QString& description) {
@@ -46,8 +42,6 @@ class TestAboutWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ui::events().clear(); }
-
     void layout();
     void textsFollowTheLanguage();
     void closing_data();
@@ -58,31 +52,35 @@ private slots:
 void TestAboutWindow::layout() {
     Program program;
     const QString description = QStringLiteral("Made with care.\\nNot split & kept whole");
-    program.strings[QStringLiteral("tAboutCODE")] = description;
-    ui::MainWindow& window = program.build();
+    program.strings[u"tAboutCODE"] = uitest::u16(description);
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    QMainWindow* window = program.window();
 
     QWidget* about = openAbout(program);
     QVERIFY(about);
+    QVERIFY(program.loop->aboutOpen);
     QVERIFY(about->isVisible());
-    QVERIFY(!window.isEnabled());
-    QCOMPARE(about->windowTitle(), i18n::LookupText(program.strings, "tAboutTITLE"));
+    QVERIFY(!window->isEnabled());
+    QCOMPARE(about->windowTitle(), uitest::lookup(program.strings, "tAboutTITLE"));
     QCOMPARE(about->size(), QSize(600, 250));
     QCOMPARE(about->minimumSize(), about->maximumSize());
     QVERIFY(
         !(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    const QRect main = window.frameGeometry();
+    const QRect main = window->frameGeometry();
     const QSize outer = about->frameGeometry().size();
     QCOMPARE(about->frameGeometry().topLeft(),
              QPoint(main.left() + (main.width() - outer.width()) / 2,
                     main.top() + (main.height() - outer.height()) / 2));
 
-    auto* picture = part<QLabel>(about, "AboutImage");
+    auto* picture = part<QLabel>(program, ui::AboutImage);
     QVERIFY(picture);
+    QCOMPARE(picture->parentWidget(), about);
     QCOMPARE(picture->geometry(), QRect(5, 5, 128, 128));
-    QCOMPARE(premultiplied(picture->pixmap().toImage()), premultiplied(program.images.image(0)));
+    QCOMPARE(uitest::premultiplied(picture->pixmap().toImage()),
+             uitest::imageOf(program.images.image(0)));
 
-    auto* title = part<QLabel>(about, "AboutTitleText");
+    auto* title = part<QLabel>(program, ui::AboutTitleText);
     QVERIFY(title);
     QCOMPARE(title->geometry(), QRect(150, 10, 380, 45));
     QCOMPARE(title->text(), QStringLiteral("Torvane"));
@@ -90,7 +88,7 @@ void TestAboutWindow::layout() {
     QCOMPARE(title->font().pixelSize(), 33);
     QCOMPARE(title->font().weight(), QFont::Normal);
 
-    auto* body = part<QLabel>(about, "AboutBodyText");
+    auto* body = part<QLabel>(program, ui::AboutBodyText);
     QVERIFY(body);
     QCOMPARE(body->geometry(), QRect(150, 55, 445, 160));
     QCOMPARE(body->text(), bodyWith(description));
@@ -101,10 +99,10 @@ void TestAboutWindow::layout() {
     QCOMPARE(body->font().pixelSize(), 15);
     QCOMPARE(body->font().weight(), QFont::Normal);
 
-    auto* ok = part<QPushButton>(about, "AboutOkButton");
+    auto* ok = part<QPushButton>(program, ui::AboutOkButton);
     QVERIFY(ok);
     QCOMPARE(ok->geometry(), QRect(495, 220, 100, 25));
-    QCOMPARE(ok->text(), i18n::LookupText(program.strings, "tGenOK"));
+    QCOMPARE(ok->text(), uitest::lookup(program.strings, "tGenOK"));
 }
 
 void TestAboutWindow::textsFollowTheLanguage() {
@@ -112,32 +110,32 @@ void TestAboutWindow::textsFollowTheLanguage() {
     QVERIFY(languages.ready);
     const uitest::Texts& alpha = languages.alpha;
     const uitest::Texts& beta = languages.beta;
-    const uitest::LanguageStore& store = languages.store;
     Program program;
-    program.useStore(store, QStringLiteral("aa_AA"));
-    ui::MainWindow& window = program.build();
+    program.useStore(languages.store, u"aa_AA");
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
 
     for (const uitest::Texts* language : {&alpha, &beta}) {
         if (language == &beta) {
-            for (const auto& [number, item] : window.menuItems) {
+            for (int number = 4; QAction* item = program.menuItem(number); ++number) {
                 if (item->text() == QLatin1String("Beta"))
                     item->trigger();
             }
             uitest::answerEvents(*program.loop);
-            QCOMPARE(program.language, QStringLiteral("bb_BB"));
+            QCOMPARE(qs(program.language), QStringLiteral("bb_BB"));
         }
         QWidget* about = openAbout(program);
         QVERIFY(about);
         QCOMPARE(about->windowTitle(), uitest::textOf(*language, "tAboutTITLE"));
-        QCOMPARE(part<QLabel>(about, "AboutTitleText")->text(), QStringLiteral("Torvane"));
-        QCOMPARE(part<QLabel>(about, "AboutBodyText")->text(),
+        QCOMPARE(part<QLabel>(program, ui::AboutTitleText)->text(), QStringLiteral("Torvane"));
+        QCOMPARE(part<QLabel>(program, ui::AboutBodyText)->text(),
                  bodyWith(uitest::textOf(*language, "tAboutCODE")));
-        auto* ok = part<QPushButton>(about, "AboutOkButton");
+        auto* ok = part<QPushButton>(program, ui::AboutOkButton);
         QCOMPARE(ok->text(), uitest::textOf(*language, "tGenOK"));
         QTest::mouseClick(ok, Qt::LeftButton);
         uitest::answerEvents(*program.loop);
-        QVERIFY(!program.loop->about);
+        QVERIFY(!program.loop->aboutOpen);
+        QVERIFY(!program.frontEnd.window(ui::AboutWindowNumber));
     }
 }
 
@@ -160,19 +158,20 @@ void TestAboutWindow::closing() {
     QFETCH(bool, closes);
 
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    QMainWindow* window = program.window();
     const QPointer<QWidget> about = openAbout(program);
     QVERIFY(about);
     QVERIFY(uitest::waitUntilActive(about));
 
     // The main window takes no input while the about window is open.
-    QVERIFY(!window.isEnabled());
-    QTest::mouseClick(window.generateButton, Qt::LeftButton);
-    uitest::clickBox(window.classBoxes[1]);
-    QVERIFY(uitest::takeEvents().empty());
+    QVERIFY(!window->isEnabled());
+    QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
+    uitest::clickBox(program.classBox(ui::LettersBox));
+    QVERIFY(uitest::takeEvents(program.frontEnd).empty());
 
-    auto* ok = part<QPushButton>(about, "AboutOkButton");
+    auto* ok = part<QPushButton>(program, ui::AboutOkButton);
     ok->setFocus();
     if (how == QLatin1String("click ok"))
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -185,9 +184,9 @@ void TestAboutWindow::closing() {
     else if (how == QLatin1String("f1"))
         QTest::keyClick(ok, Qt::Key_F1);
     else if (how == QLatin1String("click picture"))
-        QTest::mouseClick(part<QLabel>(about, "AboutImage"), Qt::LeftButton);
+        QTest::mouseClick(part(program, ui::AboutImage), Qt::LeftButton);
     else if (how == QLatin1String("click title"))
-        QTest::mouseClick(part<QLabel>(about, "AboutTitleText"), Qt::LeftButton);
+        QTest::mouseClick(part(program, ui::AboutTitleText), Qt::LeftButton);
     else
         about->close();
     uitest::answerEvents(*program.loop);
@@ -196,25 +195,28 @@ void TestAboutWindow::closing() {
     if (!closes) {
         QVERIFY(about);
         QVERIFY(about->isVisible());
-        QVERIFY(!window.isEnabled());
+        QVERIFY(program.loop->aboutOpen);
+        QVERIFY(!window->isEnabled());
         return;
     }
     QVERIFY(about.isNull());
-    QVERIFY(!program.loop->about);
-    QCOMPARE(otherShownWindows(&window), 0);
-    QVERIFY(window.isEnabled());
-    QVERIFY(!window.classBoxes[1]->isChecked());
+    QVERIFY(!program.loop->aboutOpen);
+    QVERIFY(!program.frontEnd.window(ui::AboutWindowNumber));
+    QCOMPARE(otherShownWindows(window), 0);
+    QVERIFY(window->isEnabled());
+    QVERIFY(!program.classBox(ui::LettersBox)->isChecked());
 
     // It works again.
-    QTest::mouseClick(window.generateButton, Qt::LeftButton);
+    QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
     uitest::answerEvents(*program.loop);
-    QCOMPARE(window.passwordField->text().size(), 16);
+    QCOMPARE(program.passwordField()->text().size(), 16);
 }
 
 void TestAboutWindow::mainWindowCloseBoxWaits() {
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    QMainWindow* window = program.window();
     const QPointer<QWidget> about = openAbout(program);
     QVERIFY(about);
 
@@ -227,17 +229,17 @@ void TestAboutWindow::mainWindowCloseBoxWaits() {
             QTest::keyClick(requester, Qt::Key_Escape);
         },
         &waiting);
-    window.close();
+    window->close();
     uitest::answerEvents(*program.loop);
     QVERIFY(!asked);
     QVERIFY(about && about->isVisible());
-    QVERIFY(!window.isEnabled());
+    QVERIFY(!window->isEnabled());
     QCOMPARE(program.quitRequested, 0);
 
-    QTest::mouseClick(part<QPushButton>(about, "AboutOkButton"), Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(program, ui::AboutOkButton), Qt::LeftButton);
     uitest::answerEvents(*program.loop);
     QVERIFY(about.isNull());
-    QVERIFY(window.isEnabled());
+    QVERIFY(window->isEnabled());
 }
 
 QTEST_MAIN(TestAboutWindow)

@@ -1,26 +1,24 @@
-// The main window in use: what the user's actions post to the event queue,
-// and how the loop answers them (the class, length and slider rules, making
-// and copying a password, the menu commands, switching the language and
-// asking before quitting). Every action goes through the real widgets; the
-// loop then takes the posted events.
+// The main window in use: what the user's actions post to the front end's
+// event queue, and how the loop answers them (the class, length and slider
+// rules, making and copying a password, the menu commands, switching the
+// language and asking before quitting). Every action goes through the real
+// widgets; the loop then takes the posted events.
 
 #include "UiTestKit.h"
 
-#include "ui/LengthSpinBox.h"
-
-#include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSlider>
 
 #include <limits>
 
 using uitest::Program;
+using uitest::qs;
+using uitest::u16;
 
 namespace {
 
@@ -39,27 +37,27 @@ QStringList describe(const std::vector<ui::Event>& events) {
     return out;
 }
 
-QList<bool> ticks(const ui::MainWindow& window) {
+QList<bool> ticks(const Program& program) {
     QList<bool> out;
-    for (QCheckBox* box : window.classBoxes)
-        out << box->isChecked();
+    for (const int box : uitest::ClassBoxes)
+        out << program.classBox(box)->isChecked();
     return out;
 }
 
 // Pastes `text` over the whole of the length field, as a user would.
-void pasteIntoLength(ui::MainWindow& window, const QString& text) {
+void pasteIntoLength(const Program& program, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(window.lengthSpin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window.lengthSpin, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(program.lengthSpin(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(program.lengthSpin(), Qt::Key_V, Qt::ControlModifier);
 }
 
 // Selects the length field's text and types `keys` over it one by one; the
 // loop answers after every keystroke.
-void typeIntoLength(ui::MainLoop& loop, const QString& keys) {
-    QTest::keyClick(loop.window.lengthSpin, Qt::Key_A, Qt::ControlModifier);
+void typeIntoLength(Program& program, const QString& keys) {
+    QTest::keyClick(program.lengthSpin(), Qt::Key_A, Qt::ControlModifier);
     for (const QChar key : keys) {
-        QTest::keyClick(loop.window.lengthSpin, key.toLatin1());
-        uitest::answerEvents(loop);
+        QTest::keyClick(program.lengthSpin(), key.toLatin1());
+        uitest::answerEvents(*program.loop);
     }
 }
 
@@ -92,6 +90,16 @@ void whenRequesterGone(std::function<void()> step) {
     });
 }
 
+// The number of the Languages item that reads `name`, or -1.
+int languageItemNamed(const Program& program, const QString& name) {
+    for (int number = int(i18n::FirstLanguageItem); QAction* item = program.menuItem(number);
+         ++number) {
+        if (item->text() == name)
+            return number;
+    }
+    return -1;
+}
+
 // The user's actions on the main window, one per row of the event table.
 enum Action {
     ClickCapitals,
@@ -117,57 +125,56 @@ enum Action {
 };
 
 void act(Program& program, int action) {
-    ui::MainWindow& window = *program.window;
+    QSlider* slider = program.lengthSlider();
     switch (Action(action)) {
     case ClickCapitals:
     case ClickSmall:
     case ClickDigits:
     case ClickSpecials:
-        uitest::clickBox(window.classBoxes[std::size_t(action - ClickCapitals)]);
+        uitest::clickBox(program.classBox(uitest::ClassBoxes[action - ClickCapitals]));
         break;
     case SpaceOnDigits:
-        QTest::keyClick(window.classBoxes[2], Qt::Key_Space);
+        QTest::keyClick(program.classBox(ui::NumbersBox), Qt::Key_Space);
         break;
     case SliderKey:
-        QTest::keyClick(window.lengthSlider, Qt::Key_Right);
+        QTest::keyClick(slider, Qt::Key_Right);
         break;
     case SliderClick:
-        QTest::mouseClick(
-            window.lengthSlider, Qt::LeftButton, {},
-            QPoint(window.lengthSlider->width() - 20, window.lengthSlider->height() / 2));
+        QTest::mouseClick(slider, Qt::LeftButton, {},
+                          QPoint(slider->width() - 20, slider->height() / 2));
         break;
     case LengthTyped:
-        QTest::keyClick(window.lengthSpin, Qt::Key_Backspace);
+        QTest::keyClick(program.lengthSpin(), Qt::Key_Backspace);
         break;
     case LengthPasted:
-        pasteIntoLength(window, QStringLiteral("20"));
+        pasteIntoLength(program, QStringLiteral("20"));
         break;
     case LengthUpKey:
-        QTest::keyClick(window.lengthSpin, Qt::Key_Up);
+        QTest::keyClick(program.lengthSpin(), Qt::Key_Up);
         break;
     case LengthUpArrow:
-        QTest::mouseClick(window.lengthSpin, Qt::LeftButton, {}, upArrow(window.lengthSpin));
+        QTest::mouseClick(program.lengthSpin(), Qt::LeftButton, {}, upArrow(program.lengthSpin()));
         break;
     case ClickGenerate:
-        QTest::mouseClick(window.generateButton, Qt::LeftButton);
+        QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
         break;
     case SpaceOnCopy:
-        QTest::keyClick(window.clipboardButton, Qt::Key_Space);
+        QTest::keyClick(program.button(ui::ClipboardButton), Qt::Key_Space);
         break;
     case ChooseQuit:
     case ChooseHelp:
     case ChooseAbout:
     case ChooseWebSite:
-        window.menuItems.at(action - ChooseQuit)->trigger();
+        program.menuItem(action - ChooseQuit)->trigger();
         break;
     case ChooseLanguage:
-        window.menuItems.at(4)->trigger();
+        program.menuItem(4)->trigger();
         break;
     case PressF1:
-        QTest::keyClick(&window, Qt::Key_F1);
+        QTest::keyClick(program.window(), Qt::Key_F1);
         break;
     case CloseBox:
-        window.close();
+        program.window()->close();
         break;
     }
 }
@@ -178,8 +185,6 @@ class TestMainLoop : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ui::events().clear(); }
-
     void userActionPostsOneEvent_data();
     void userActionPostsOneEvent();
     void programChangesPostNothing();
@@ -241,49 +246,69 @@ void TestMainLoop::userActionPostsOneEvent() {
     QFETCH(QString, event);
 
     Program program;
-    program.catalogue[QStringLiteral("Other")] = {QStringLiteral("Other"), QStringLiteral("xx")};
+    program.catalogue[u"Other"] = {u"Other", u"xx"};
     program.options.Letters = 1;
-    program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
 
     act(program, action);
-    QCOMPARE(describe(uitest::takeEvents()), QStringList{event});
-    QVERIFY(program.window->isVisible()); // the close box only asks
+    QCOMPARE(describe(uitest::takeEvents(program.frontEnd)), QStringList{event});
+    QVERIFY(program.window()->isVisible()); // the close box only asks
 }
 
 void TestMainLoop::programChangesPostNothing() {
     Program program;
-    ui::MainWindow& window = program.build();
+    program.catalogue[u"Other"] = {u"Other", u"xx"};
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    ui::FrontEnd& frontEnd = program.frontEnd;
+    constexpr int main = ui::MainWindowNumber;
 
-    for (QCheckBox* box : window.classBoxes)
-        box->setChecked(!box->isChecked());
-    window.lengthSlider->setValue(40);
-    window.lengthSpin->setText(QStringLiteral("12"));
-    window.lengthSpin->setValue(30);
-    window.passwordField->setText(QStringLiteral("typed by the program"));
-    window.menuItems.at(ui::MenuAbout)->setText(QStringLiteral("renamed"));
-    ui::RelabelMainWindow(window, program.strings, program.requester);
-    QVERIFY(ui::GenerateIntoWindow(window, core::secureWordSource()));
-    QCOMPARE(describe(uitest::takeEvents()), QStringList());
+    // Every change the program can make through the front end.
+    for (const int box : uitest::ClassBoxes)
+        frontEnd.setValue(main, box, !frontEnd.value(main, box));
+    frontEnd.setValue(main, ui::LengthSlider, 40);
+    frontEnd.setText(main, ui::LengthSpin, u"12");
+    frontEnd.setValue(main, ui::LengthSpin, 30);
+    frontEnd.setText(main, ui::PasswordField, u"typed by the program");
+    frontEnd.setText(main, ui::GenerateButton, u"renamed");
+    frontEnd.setToolTip(main, ui::LettersBox, u"new tip");
+    frontEnd.setAccessibleName(main, ui::LengthSlider, u"new name");
+    frontEnd.setWidth(main, ui::NumbersBox, 50);
+    frontEnd.setMenuTitle(ui::FileMenu, u"renamed");
+    frontEnd.setMenuItemText(ui::MenuAbout, u"renamed");
+    frontEnd.setMenuItemChecked(4, true);
+    frontEnd.setMenuItemChecked(4, false);
+    frontEnd.enableWindow(main, false);
+    frontEnd.enableWindow(main, true);
+    ui::RelabelMainWindow(frontEnd, program.strings, program.requester);
+    QVERIFY(ui::GenerateIntoWindow(frontEnd, core::secureWordSource()));
+    // The same changes made on the widgets themselves.
+    for (const int box : uitest::ClassBoxes)
+        program.classBox(box)->setChecked(!program.classBox(box)->isChecked());
+    program.lengthSlider()->setValue(20);
+    program.lengthSpin()->setText(QStringLiteral("13"));
+    program.lengthSpin()->setValue(31);
+    program.passwordField()->setText(QStringLiteral("typed again"));
+    QCOMPARE(describe(uitest::takeEvents(frontEnd)), QStringList());
 
     // The rules' own changes do not come back as events: the slider and the
     // length field do not feed each other, and a box ticked again by the
     // class rule asks for nothing more.
-    for (QCheckBox* box : window.classBoxes)
-        box->setChecked(box == window.classBoxes[0]);
+    for (const int box : uitest::ClassBoxes)
+        frontEnd.setValue(main, box, box == ui::CapitalLettersBox);
     const auto answerOnce = [&](auto userAction, const char* expected) {
         userAction();
-        const std::vector<ui::Event> posted = uitest::takeEvents();
+        const std::vector<ui::Event> posted = uitest::takeEvents(frontEnd);
         QCOMPARE(describe(posted), QStringList{QLatin1String(expected)});
         ui::HandleEvent(*program.loop, posted.front());
-        QCOMPARE(describe(uitest::takeEvents()), QStringList());
+        QCOMPARE(describe(uitest::takeEvents(frontEnd)), QStringList());
     };
-    answerOnce([&] { QTest::keyClick(window.lengthSlider, Qt::Key_Left); }, "0/control/7");
-    answerOnce([&] { pasteIntoLength(window, QStringLiteral("99")); }, "0/control/8");
-    answerOnce([&] { uitest::clickBox(window.classBoxes[0]); }, "0/control/3");
-    QCOMPARE(window.lengthSpin->text(), QStringLiteral("64"));
-    QVERIFY(window.classBoxes[0]->isChecked());
+    answerOnce([&] { QTest::keyClick(program.lengthSlider(), Qt::Key_Left); }, "0/control/7");
+    answerOnce([&] { pasteIntoLength(program, QStringLiteral("99")); }, "0/control/8");
+    answerOnce([&] { uitest::clickBox(program.classBox(ui::CapitalLettersBox)); }, "0/control/3");
+    QCOMPARE(program.lengthSpin()->text(), QStringLiteral("64"));
+    QVERIFY(program.classBox(ui::CapitalLettersBox)->isChecked());
 }
 
 void TestMainLoop::waitingEventsCoalesce_data() {
@@ -306,21 +331,21 @@ void TestMainLoop::waitingEventsCoalesce() {
     QFETCH(QStringList, delivered);
 
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
 
     QStringList taken;
     for (const QChar step : script) {
         if (step == u'g')
-            QTest::mouseClick(window.generateButton, Qt::LeftButton);
+            QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
         else if (step == u'c')
-            QTest::mouseClick(window.clipboardButton, Qt::LeftButton);
+            QTest::mouseClick(program.button(ui::ClipboardButton), Qt::LeftButton);
         else if (step == u'r')
-            QTest::keyClick(window.lengthSlider, Qt::Key_Right);
-        else if (auto event = ui::events().take())
+            QTest::keyClick(program.lengthSlider(), Qt::Key_Right);
+        else if (auto event = program.frontEnd.events().take())
             taken << describe(*event);
     }
-    taken << describe(uitest::takeEvents());
+    taken << describe(uitest::takeEvents(program.frontEnd));
     QCOMPARE(taken, delivered);
 }
 
@@ -359,16 +384,16 @@ void TestMainLoop::classRule() {
 
     Program program;
     program.options = {before[0], before[1], before[2], before[3], 16};
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
-    window.passwordField->setText(QStringLiteral("unchanged"));
+    program.passwordField()->setText(QStringLiteral("unchanged"));
 
     for (const int control : clicks) {
-        uitest::clickBox(window.classBox(control));
+        uitest::clickBox(program.classBox(control));
         uitest::answerEvents(*program.loop);
     }
-    QCOMPARE(ticks(window), after);
-    QCOMPARE(window.passwordField->text(), QStringLiteral("unchanged"));
+    QCOMPARE(ticks(program), after);
+    QCOMPARE(program.passwordField()->text(), QStringLiteral("unchanged"));
 }
 
 void TestMainLoop::lengthRule_data() {
@@ -428,38 +453,38 @@ void TestMainLoop::lengthRule() {
     QFETCH(int, slider);
 
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
 
     if (how == QLatin1String("paste")) {
-        pasteIntoLength(window, text);
+        pasteIntoLength(program, text);
         uitest::answerEvents(*program.loop);
     } else if (how == QLatin1String("type")) {
-        typeIntoLength(*program.loop, text);
+        typeIntoLength(program, text);
     } else {
-        QTest::keyClick(window.lengthSpin, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window.lengthSpin, Qt::Key_Backspace);
+        QTest::keyClick(program.lengthSpin(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(program.lengthSpin(), Qt::Key_Backspace);
         uitest::answerEvents(*program.loop);
     }
-    QCOMPARE(window.lengthSpin->text(), field);
-    QCOMPARE(window.lengthSlider->value(), slider);
-    QCOMPARE(window.optionsFromControls().Length, slider);
+    QCOMPARE(program.lengthSpin()->text(), field);
+    QCOMPARE(program.lengthSlider()->value(), slider);
+    QCOMPARE(ui::optionsFromControls(program.frontEnd).Length, slider);
 }
 
 void TestMainLoop::sliderSetsTheLengthField() {
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
-    pasteIntoLength(window, QStringLiteral("12abc"));
+    pasteIntoLength(program, QStringLiteral("12abc"));
     uitest::answerEvents(*program.loop);
 
     for (const Qt::Key key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Left,
                               Qt::Key_Left, Qt::Key_Left, Qt::Key_Left})
-        QTest::keyClick(window.lengthSlider, key);
+        QTest::keyClick(program.lengthSlider(), key);
     uitest::answerEvents(*program.loop);
-    QCOMPARE(window.lengthSlider->value(), 40);
-    QCOMPARE(window.lengthSpin->text(), QStringLiteral("40"));
-    QCOMPARE(window.lengthSpin->value(), 40);
+    QCOMPARE(program.lengthSlider()->value(), 40);
+    QCOMPARE(program.lengthSpin()->text(), QStringLiteral("40"));
+    QCOMPARE(program.lengthSpin()->value(), 40);
 }
 
 void TestMainLoop::lengthArrows_data() {
@@ -482,20 +507,20 @@ void TestMainLoop::lengthArrows() {
 
     Program program;
     program.options.Length = length;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    ui::qt::LengthSpinBox* spin = program.lengthSpin();
 
     if (how == QLatin1String("up key"))
-        QTest::keyClick(window.lengthSpin, Qt::Key_Up);
+        QTest::keyClick(spin, Qt::Key_Up);
     else if (how == QLatin1String("down key"))
-        QTest::keyClick(window.lengthSpin, Qt::Key_Down);
+        QTest::keyClick(spin, Qt::Key_Down);
     else
-        QTest::mouseClick(window.lengthSpin, Qt::LeftButton, {},
-                          how == QLatin1String("up arrow") ? upArrow(window.lengthSpin)
-                                                           : downArrow(window.lengthSpin));
+        QTest::mouseClick(spin, Qt::LeftButton, {},
+                          how == QLatin1String("up arrow") ? upArrow(spin) : downArrow(spin));
     uitest::answerEvents(*program.loop);
-    QCOMPARE(window.lengthSpin->text(), QString::number(after));
-    QCOMPARE(window.lengthSlider->value(), after);
+    QCOMPARE(spin->text(), QString::number(after));
+    QCOMPARE(program.lengthSlider()->value(), after);
 }
 
 void TestMainLoop::integerValue_data() {
@@ -523,7 +548,7 @@ void TestMainLoop::integerValue_data() {
 void TestMainLoop::integerValue() {
     QFETCH(QString, text);
     QFETCH(qint64, value);
-    QCOMPARE(ui::integerValueOf(text), value);
+    QCOMPARE(qint64(ui::integerValueOf(u16(text))), value);
 }
 
 void TestMainLoop::generate_data() {
@@ -555,31 +580,31 @@ void TestMainLoop::generate() {
     Program program;
     int draws = 0;
     bool disabledWhileDrawing = true;
-    ui::MainWindow& window = program.build([&](std::span<std::uint32_t> words) {
+    QVERIFY(program.build([&](std::span<std::uint32_t> words) {
         ++draws;
-        disabledWhileDrawing = disabledWhileDrawing && !program.window->isEnabled();
+        disabledWhileDrawing = disabledWhileDrawing && !program.window()->isEnabled();
         return core::secureWordSource()(words);
-    });
+    }));
     QVERIFY(program.showActive());
     for (const int control : clicks) {
-        uitest::clickBox(window.classBox(control));
+        uitest::clickBox(program.classBox(control));
         uitest::answerEvents(*program.loop);
     }
     for (const int key : sliderKeys)
-        QTest::keyClick(window.lengthSlider, Qt::Key(key));
+        QTest::keyClick(program.lengthSlider(), Qt::Key(key));
     uitest::answerEvents(*program.loop);
-    QCOMPARE(ticks(window), classes);
-    QCOMPARE(window.lengthSlider->value(), length);
+    QCOMPARE(ticks(program), classes);
+    QCOMPARE(program.lengthSlider()->value(), length);
 
     // Every press draws afresh; where a repeat is beyond chance, the two
     // passwords differ.
     QStringList passwords;
     for (int press = 1; press <= 2; ++press) {
         const int drawsBefore = draws;
-        QTest::mouseClick(window.generateButton, Qt::LeftButton);
+        QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
         uitest::answerEvents(*program.loop);
         QVERIFY(draws > drawsBefore);
-        const QString password = window.passwordField->text();
+        const QString password = program.passwordField()->text();
         QCOMPARE(password.size(), length);
         for (const QChar c : password)
             QVERIFY2(inClasses(c, classes), qPrintable(password));
@@ -588,24 +613,24 @@ void TestMainLoop::generate() {
     if (length >= 16)
         QVERIFY(passwords[0] != passwords[1]);
     QVERIFY(disabledWhileDrawing);
-    QVERIFY(window.isEnabled());
-    QVERIFY(!window.findChild<QMessageBox*>());
+    QVERIFY(program.window()->isEnabled());
+    QVERIFY(!program.window()->findChild<QMessageBox*>());
 }
 
 void TestMainLoop::noClassGivesEmptyPassword() {
     Program program;
     program.options = {0, 0, 0, 0, 16};
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
-    window.passwordField->setText(QStringLiteral("stale"));
+    program.passwordField()->setText(QStringLiteral("stale"));
     QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
 
-    QTest::mouseClick(window.generateButton, Qt::LeftButton);
+    QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
     uitest::answerEvents(*program.loop);
-    QCOMPARE(window.passwordField->text(), QString());
-    QVERIFY(!window.findChild<QMessageBox*>());
+    QCOMPARE(program.passwordField()->text(), QString());
+    QVERIFY(!program.window()->findChild<QMessageBox*>());
 
-    QTest::mouseClick(window.clipboardButton, Qt::LeftButton);
+    QTest::mouseClick(program.button(ui::ClipboardButton), Qt::LeftButton);
     uitest::answerEvents(*program.loop);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data && data->hasText());
@@ -615,44 +640,45 @@ void TestMainLoop::noClassGivesEmptyPassword() {
 void TestMainLoop::failingRandomSource() {
     Program program;
     bool failing = false;
-    ui::MainWindow& window = program.build([&](std::span<std::uint32_t> words) {
+    QVERIFY(program.build([&](std::span<std::uint32_t> words) {
         return !failing && core::secureWordSource()(words);
-    });
+    }));
     QVERIFY(program.showActive());
+    QMainWindow* window = program.window();
 
-    QTest::mouseClick(window.generateButton, Qt::LeftButton);
+    QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
     uitest::answerEvents(*program.loop);
-    QCOMPARE(window.passwordField->text().size(), 16);
-    QVERIFY(!window.findChild<QMessageBox*>());
+    QCOMPARE(program.passwordField()->text().size(), 16);
+    QVERIFY(!window->findChild<QMessageBox*>());
 
     failing = true;
-    QTest::mouseClick(window.generateButton, Qt::LeftButton);
+    QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
     uitest::answerEvents(*program.loop);
-    QCOMPARE(window.passwordField->text(), QString());
-    auto* message = window.findChild<QMessageBox*>(QStringLiteral("randomFailure"));
+    QCOMPARE(program.passwordField()->text(), QString());
+    auto* message = window->findChild<QMessageBox*>(QStringLiteral("randomFailure"));
     QVERIFY(message);
     QVERIFY(message->isVisible());
-    QCOMPARE(message->text(), i18n::LookupText(program.strings, "tMainRANDOMFAILED"));
-    QVERIFY(window.isEnabled());
+    QCOMPARE(message->text(), uitest::lookup(program.strings, "tMainRANDOMFAILED"));
+    QVERIFY(window->isEnabled());
     message->close();
 }
 
 void TestMainLoop::copyMarksThePasswordSecret() {
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
-    QTest::mouseClick(window.generateButton, Qt::LeftButton);
+    QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
     uitest::answerEvents(*program.loop);
-    const QString password = window.passwordField->text();
+    const QString password = program.passwordField()->text();
     QVERIFY(!password.isEmpty());
 
-    QTest::mouseClick(window.clipboardButton, Qt::LeftButton);
+    QTest::mouseClick(program.button(ui::ClipboardButton), Qt::LeftButton);
     uitest::answerEvents(*program.loop);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
     QCOMPARE(data->text(), password);
     QCOMPARE(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
-    QCOMPARE(window.passwordField->text(), password);
+    QCOMPARE(program.passwordField()->text(), password);
 }
 
 void TestMainLoop::menuCommands_data() {
@@ -671,7 +697,7 @@ void TestMainLoop::menuCommands() {
     QFETCH(int, webSite);
 
     Program program;
-    program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
     act(program, action);
     uitest::answerEvents(*program.loop);
@@ -684,94 +710,88 @@ void TestMainLoop::languageSwitch() {
     QVERIFY(languages.ready);
     const uitest::Texts& alpha = languages.alpha;
     const uitest::Texts& beta = languages.beta;
-    const uitest::LanguageStore& store = languages.store;
 
     Program program;
-    program.useStore(store, QStringLiteral("aa_AA"));
-    ui::MainWindow& window = program.build();
+    program.useStore(languages.store, u"aa_AA");
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    const ui::qt::QtFrontEnd& frontEnd = program.frontEnd;
 
-    QAction* alphaItem = nullptr;
-    QAction* betaItem = nullptr;
-    int betaNumber = 0;
-    for (const auto& [number, item] : window.menuItems) {
-        if (item->text() == QLatin1String("Alpha"))
-            alphaItem = item;
-        if (item->text() == QLatin1String("Beta")) {
-            betaItem = item;
-            betaNumber = number;
-        }
-    }
-    QVERIFY(alphaItem && betaItem);
+    const int alphaNumber = languageItemNamed(program, QStringLiteral("Alpha"));
+    const int betaNumber = languageItemNamed(program, QStringLiteral("Beta"));
+    QVERIFY(alphaNumber >= 4 && betaNumber >= 4);
+    QAction* alphaItem = program.menuItem(alphaNumber);
+    QAction* betaItem = program.menuItem(betaNumber);
     QVERIFY(alphaItem->isChecked());
-    QCOMPARE(window.menus[0]->title(), uitest::textOf(alpha, "tMenuFILE"));
+    QCOMPARE(frontEnd.menu(ui::FileMenu)->title(), uitest::textOf(alpha, "tMenuFILE"));
 
     // What the user set before the switch.
-    QTest::mouseClick(window.generateButton, Qt::LeftButton);
-    uitest::clickBox(window.classBoxes[2]);
-    pasteIntoLength(window, QStringLiteral("40"));
+    QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
+    uitest::clickBox(program.classBox(ui::NumbersBox));
+    pasteIntoLength(program, QStringLiteral("40"));
     uitest::answerEvents(*program.loop);
-    const QString password = window.passwordField->text();
+    const QString password = program.passwordField()->text();
     QVERIFY(!password.isEmpty());
-    const QList<bool> ticked = ticks(window);
+    const QList<bool> ticked = ticks(program);
     QList<int> widthsBefore;
-    for (QCheckBox* box : window.classBoxes)
-        widthsBefore << box->width();
+    for (const int box : uitest::ClassBoxes)
+        widthsBefore << program.classBox(box)->width();
 
     betaItem->trigger();
     uitest::answerEvents(*program.loop);
 
+    const auto box = [&](int number) { return program.classBox(number); };
     const std::pair<QString, const char*> targets[] = {
-        {window.menus[0]->title(), "tMenuFILE"},
-        {window.menuItems.at(ui::MenuQuit)->text(), "tMenuQUIT"},
-        {window.menus[1]->title(), "tMenuLANGUAGES"},
-        {window.menus[2]->title(), "tMenuHELP"},
-        {window.menuItems.at(ui::MenuOpenHelp)->text(), "tMenuOPENHELP"},
-        {window.menuItems.at(ui::MenuAbout)->text(), "tMenuABOUT"},
-        {window.menuItems.at(ui::MenuOpenWeb)->text(), "tMenuOPENWEB"},
-        {window.passwordFrame->title(), "tMainYOURPASSWORD"},
-        {window.passwordField->accessibleName(), "tMainYOURPASSWORD"},
-        {window.settingsFrame->title(), "tMainSETTINGS"},
-        {window.classBoxes[0]->text(), "tMainCAPITALLETTERS"},
-        {window.classBoxes[0]->toolTip(), "tMainCAPITALLETTERSTIP"},
-        {window.classBoxes[1]->text(), "tMainLETTERS"},
-        {window.classBoxes[1]->toolTip(), "tMainLETTERSTIP"},
-        {window.classBoxes[2]->text(), "tMainNUMBERS"},
-        {window.classBoxes[2]->toolTip(), "tMainNUMBERSTIP"},
-        {window.classBoxes[3]->text(), "tMainSPECIALCHARS"},
-        {window.classBoxes[3]->toolTip(), "tMainSPECIALCHARSTIP"},
-        {window.lengthSpin->toolTip(), "tMainLENGTHTIP"},
-        {window.lengthSpin->accessibleName(), "tMainLENGTHTIP"},
-        {window.lengthSlider->toolTip(), "tMainLENGTHTIP"},
-        {window.lengthSlider->accessibleName(), "tMainLENGTHTIP"},
-        {window.clipboardButton->text(), "tMainCLIPBOARD"},
-        {window.clipboardButton->toolTip(), "tMainCLIPBOARDTIP"},
-        {window.generateButton->text(), "tMainGENERATE"},
-        {program.requester.Title, "tGenMESSAGE"},
+        {frontEnd.menu(ui::FileMenu)->title(), "tMenuFILE"},
+        {program.menuItem(ui::MenuQuit)->text(), "tMenuQUIT"},
+        {frontEnd.menu(ui::LanguagesMenu)->title(), "tMenuLANGUAGES"},
+        {frontEnd.menu(ui::HelpMenu)->title(), "tMenuHELP"},
+        {program.menuItem(ui::MenuOpenHelp)->text(), "tMenuOPENHELP"},
+        {program.menuItem(ui::MenuAbout)->text(), "tMenuABOUT"},
+        {program.menuItem(ui::MenuOpenWeb)->text(), "tMenuOPENWEB"},
+        {program.control<QGroupBox>(ui::PasswordFrame)->title(), "tMainYOURPASSWORD"},
+        {program.passwordField()->accessibleName(), "tMainYOURPASSWORD"},
+        {program.control<QGroupBox>(ui::SettingsFrame)->title(), "tMainSETTINGS"},
+        {box(ui::CapitalLettersBox)->text(), "tMainCAPITALLETTERS"},
+        {box(ui::CapitalLettersBox)->toolTip(), "tMainCAPITALLETTERSTIP"},
+        {box(ui::LettersBox)->text(), "tMainLETTERS"},
+        {box(ui::LettersBox)->toolTip(), "tMainLETTERSTIP"},
+        {box(ui::NumbersBox)->text(), "tMainNUMBERS"},
+        {box(ui::NumbersBox)->toolTip(), "tMainNUMBERSTIP"},
+        {box(ui::SpecialCharsBox)->text(), "tMainSPECIALCHARS"},
+        {box(ui::SpecialCharsBox)->toolTip(), "tMainSPECIALCHARSTIP"},
+        {program.lengthSpin()->toolTip(), "tMainLENGTHTIP"},
+        {program.lengthSpin()->accessibleName(), "tMainLENGTHTIP"},
+        {program.lengthSlider()->toolTip(), "tMainLENGTHTIP"},
+        {program.lengthSlider()->accessibleName(), "tMainLENGTHTIP"},
+        {program.button(ui::ClipboardButton)->text(), "tMainCLIPBOARD"},
+        {program.button(ui::ClipboardButton)->toolTip(), "tMainCLIPBOARDTIP"},
+        {program.button(ui::GenerateButton)->text(), "tMainGENERATE"},
+        {qs(program.requester.Title), "tGenMESSAGE"},
     };
     for (const auto& [shown, key] : targets)
         QCOMPARE(shown, uitest::textOf(beta, key));
-    QCOMPARE(program.requester.Buttons,
+    QCOMPARE(qs(program.requester.Buttons),
              uitest::textOf(beta, "tGenNO") + u'|' + uitest::textOf(beta, "tGenYES"));
     for (int i = 0; i < 4; ++i) {
-        QCheckBox* box = window.classBoxes[std::size_t(i)];
-        QCOMPARE(box->geometry(),
+        QCheckBox* classBox = box(uitest::ClassBoxes[i]);
+        QCOMPARE(classBox->geometry(),
                  QRect(20, 110 + 30 * i,
-                       QFontMetrics(program.fonts.font(0)).horizontalAdvance(box->text()) + 20,
+                       QFontMetrics(frontEnd.font(0)).horizontalAdvance(classBox->text()) + 20,
                        20));
-        QVERIFY(box->width() != widthsBefore[i]);
+        QVERIFY(classBox->width() != widthsBefore[i]);
     }
 
     QVERIFY(betaItem->isChecked());
     QVERIFY(!alphaItem->isChecked());
     QCOMPARE(alphaItem->text(), QStringLiteral("Alpha"));
     QCOMPARE(program.currentLanguageItem, betaNumber);
-    QCOMPARE(program.language, QStringLiteral("bb_BB"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Torvane v1.0.0.0 (x64) - Velmora"));
-    QCOMPARE(window.passwordField->text(), password);
-    QCOMPARE(ticks(window), ticked);
-    QCOMPARE(window.lengthSpin->text(), QStringLiteral("40"));
-    QCOMPARE(window.lengthSlider->value(), 40);
+    QCOMPARE(qs(program.language), QStringLiteral("bb_BB"));
+    QCOMPARE(program.window()->windowTitle(), QStringLiteral("Torvane v1.0.0.0 (x64) - Velmora"));
+    QCOMPARE(program.passwordField()->text(), password);
+    QCOMPARE(ticks(program), ticked);
+    QCOMPARE(program.lengthSpin()->text(), QStringLiteral("40"));
+    QCOMPARE(program.lengthSlider()->value(), 40);
 
     // The quit question now speaks the new language.
     QString title;
@@ -782,7 +802,7 @@ void TestMainLoop::languageSwitch() {
             buttons << button->text();
         QTest::keyClick(requester, Qt::Key_Escape);
     });
-    window.close();
+    program.window()->close();
     uitest::answerEvents(*program.loop);
     QCOMPARE(title, uitest::textOf(beta, "tGenMESSAGE"));
     QCOMPARE(buttons,
@@ -793,28 +813,28 @@ void TestMainLoop::languageSwitch() {
 void TestMainLoop::checkedLanguageChangesNothing() {
     const uitest::TwoLanguages languages;
     QVERIFY(languages.ready);
-    const uitest::LanguageStore& store = languages.store;
     Program program;
-    program.useStore(store, QStringLiteral("aa_AA"));
-    ui::MainWindow& window = program.build();
+    program.useStore(languages.store, u"aa_AA");
+    QVERIFY(program.build());
     const std::int64_t current = program.currentLanguageItem;
-    QAction* checked = window.menuItems.at(int(current));
+    QAction* checked = program.menuItem(int(current));
+    QVERIFY(checked);
     QCOMPARE(checked->text(), QStringLiteral("Alpha"));
 
     // A reload or relabel would show these texts.
-    program.strings[QStringLiteral("tMenuFILE")] = QStringLiteral("changed");
-    program.strings[QStringLiteral("tMainGENERATE")] = QStringLiteral("changed");
-    const QString fileTitle = window.menus[0]->title();
+    program.strings[u"tMenuFILE"] = u"changed";
+    program.strings[u"tMainGENERATE"] = u"changed";
+    const QString fileTitle = program.frontEnd.menu(ui::FileMenu)->title();
 
     checked->trigger();
     uitest::answerEvents(*program.loop);
-    QCOMPARE(window.menus[0]->title(), fileTitle);
-    QVERIFY(window.generateButton->text() != QLatin1String("changed"));
-    QCOMPARE(program.strings[QStringLiteral("tMenuFILE")], QStringLiteral("changed"));
+    QCOMPARE(program.frontEnd.menu(ui::FileMenu)->title(), fileTitle);
+    QVERIFY(program.button(ui::GenerateButton)->text() != QLatin1String("changed"));
+    QCOMPARE(qs(program.strings[u"tMenuFILE"]), QStringLiteral("changed"));
     QCOMPARE(program.currentLanguageItem, current);
-    QCOMPARE(program.language, QStringLiteral("aa_AA"));
+    QCOMPARE(qs(program.language), QStringLiteral("aa_AA"));
     int checkMarks = 0;
-    for (QAction* item : window.menus[1]->actions())
+    for (QAction* item : program.frontEnd.menu(ui::LanguagesMenu)->actions())
         checkMarks += item->isChecked();
     QCOMPARE(checkMarks, 1);
     QVERIFY(checked->isChecked());
@@ -835,15 +855,16 @@ void TestMainLoop::quitRequest() {
     QFETCH(bool, yes);
 
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
-    window.passwordField->setText(QStringLiteral("kept"));
+    QMainWindow* window = program.window();
+    program.passwordField()->setText(QStringLiteral("kept"));
 
     const auto ask = [&] {
         if (closeBox)
-            window.close();
+            window->close();
         else
-            window.menuItems.at(ui::MenuQuit)->trigger();
+            program.menuItem(ui::MenuQuit)->trigger();
     };
     const auto answerYes = [](QWidget* requester) {
         QTest::mouseClick(uitest::buttonsOf(requester).front(), Qt::LeftButton);
@@ -856,8 +877,8 @@ void TestMainLoop::quitRequest() {
     bool enabledAfterNo = false;
     QTimer::singleShot(0, ask);
     uitest::whenRequesterShown([&](QWidget* requester) {
-        message = requester->findChild<QLabel*>(QStringLiteral("message"))->text();
-        disabledWhileAsking = !window.isEnabled();
+        message = uitest::partOf<QLabel>(requester, ui::RequesterMessage)->text();
+        disabledWhileAsking = !window->isEnabled();
         if (yes) {
             answerYes(requester);
             return;
@@ -866,14 +887,14 @@ void TestMainLoop::quitRequest() {
         whenRequesterGone([&] {
             answeredNo = true;
             quitAfterNo = program.quitRequested;
-            enabledAfterNo = window.isEnabled();
+            enabledAfterNo = window->isEnabled();
             ask(); // ends the loop
             uitest::whenRequesterShown(answerYes);
         });
     });
     ui::RunEventLoop(*program.loop);
 
-    QCOMPARE(message, i18n::LookupText(program.strings, "tReqSURETOEXIT"));
+    QCOMPARE(message, uitest::lookup(program.strings, "tReqSURETOEXIT"));
     QVERIFY(disabledWhileAsking);
     QCOMPARE(answeredNo, !yes);
     if (!yes) {
@@ -883,9 +904,9 @@ void TestMainLoop::quitRequest() {
     QCOMPARE(program.quitRequested, 1);
     QCOMPARE(describe(program.lastEvent),
              closeBox ? QStringLiteral("0/close/0") : QStringLiteral("0/menu/0"));
-    QVERIFY(window.isEnabled());
-    QVERIFY(window.isVisible());
-    QCOMPARE(window.passwordField->text(), QStringLiteral("kept"));
+    QVERIFY(window->isEnabled());
+    QVERIFY(window->isVisible());
+    QCOMPARE(program.passwordField()->text(), QStringLiteral("kept"));
     QVERIFY(!uitest::shownRequester());
 }
 

@@ -1,27 +1,25 @@
-// The main window as BuildMainWindow makes it: places, kinds and fonts of the
-// eleven controls (also on a 144-DPI display, when run with
-// QT_SCALE_FACTOR=1.5), the frame, the focus order, the initial states from
-// the stored options, and the menu bar with its language items.
+// The main window as BuildMainWindow makes it through the Qt front end:
+// places, kinds and fonts of the eleven controls (also on a 144-DPI display,
+// when run with QT_SCALE_FACTOR=1.5), the frame, the focus order, the
+// initial states from the stored options, and the menu bar with its
+// language items and pictures.
 
 #include "UiTestKit.h"
 
-#include "ui/LengthSpinBox.h"
-
-#include <QAction>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSlider>
 
 using uitest::Program;
+using uitest::qs;
+using uitest::u16;
 
 namespace {
 
 QString textOfKey(Program& program, const QString& key) {
-    return key.isEmpty() ? QString() : i18n::LookupText(program.strings, key);
+    return key.isEmpty() ? QString() : qs(i18n::LookupText(program.strings, u16(key)));
 }
 
 // The display's scale as the test run asks for it (1 unless QT_SCALE_FACTOR
@@ -49,19 +47,15 @@ QRect shownInDevicePixels(const QRect& rect, double ratio) {
             qRound(rect.height() * ratio)};
 }
 
-// The control of `window` that holds the keyboard focus, or null.
-QWidget* focusedControl(const ui::MainWindow& window) {
+// The control of the main window that holds the keyboard focus, or null.
+QWidget* focusedControl(const Program& program) {
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
         for (int number = ui::PasswordFrame; number <= ui::ClipboardButton; ++number) {
-            if (window.control(number) == widget)
+            if (program.control(number) == widget)
                 return widget;
         }
     }
     return nullptr;
-}
-
-QImage premultiplied(const QImage& image) {
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -70,8 +64,6 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ui::events().clear(); }
-
     void controls_data();
     void controls();
     void frame();
@@ -95,8 +87,9 @@ void TestMainWindow::controls_data() {
     QTest::addRow("password frame")
         << 0 << "QGroupBox" << QRect(5, 10, 690, 65) << 0 << "tMainYOURPASSWORD"
         << "";
-    QTest::addRow("password field") << 1 << "QLineEdit" << QRect(10, 35, 680, 30) << 1 << ""
-                                    << "";
+    QTest::addRow("password field")
+        << 1 << "ui::qt::PasswordField" << QRect(10, 35, 680, 30) << 1 << ""
+        << "";
     QTest::addRow("settings frame")
         << 2 << "QGroupBox" << QRect(5, 85, 690, 185) << 0 << "tMainSETTINGS"
         << "";
@@ -113,7 +106,8 @@ void TestMainWindow::controls_data() {
         << "tMainSPECIALCHARSTIP";
     QTest::addRow("length slider") << 7 << "QSlider" << QRect(75, 230, 605, 30) << -1 << ""
                                    << "tMainLENGTHTIP";
-    QTest::addRow("length field") << 8 << "ui::LengthSpinBox" << QRect(20, 230, 55, 25) << 0 << ""
+    QTest::addRow("length field") << 8 << "ui::qt::LengthSpinBox" << QRect(20, 230, 55, 25) << 0
+                                  << ""
                                   << "tMainLENGTHTIP";
     QTest::addRow("generate button")
         << 9 << "QPushButton" << QRect(565, 280, 130, 35) << 1 << "tMainGENERATE"
@@ -132,13 +126,15 @@ void TestMainWindow::controls() {
     QFETCH(QString, tipKey);
 
     Program program;
-    ui::MainWindow& window = program.build();
-    window.show();
+    QVERIFY(program.build());
+    QMainWindow* window = program.window();
+    window->show();
 
-    QWidget* control = window.control(number);
+    QWidget* control = program.control(number);
     QVERIFY(control);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
-    QCOMPARE(control->parentWidget(), window.centralWidget());
+    QCOMPARE(control->parentWidget(), window->centralWidget());
+    QCOMPARE(control->objectName(), QStringLiteral("control%1").arg(number));
 
     const QString text = textOfKey(program, textKey);
     if (auto* frame = qobject_cast<QGroupBox*>(control))
@@ -148,10 +144,10 @@ void TestMainWindow::controls() {
     QCOMPARE(control->toolTip(), textOfKey(program, tipKey));
 
     if (place.width() == 0)
-        place.setWidth(QFontMetrics(program.fonts.font(0)).horizontalAdvance(text) + 20);
+        place.setWidth(QFontMetrics(program.frontEnd.font(0)).horizontalAdvance(text) + 20);
     QCOMPARE(control->geometry(), place);
 
-    const double ratio = window.devicePixelRatioF();
+    const double ratio = window->devicePixelRatioF();
     QCOMPARE(ratio, requestedScale());
     QCOMPARE(shownInDevicePixels(control->geometry(), ratio),
              devicePixels(place, qRound(96 * ratio)));
@@ -165,69 +161,71 @@ void TestMainWindow::controls() {
 
 void TestMainWindow::frame() {
     Program program;
-    ui::MainWindow& window = program.build();
-    QVERIFY(!window.isVisible());
-    window.show();
+    QVERIFY(program.build());
+    QMainWindow* window = program.window();
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
+    window->show();
 
-    QCOMPARE(window.windowTitle(), QStringLiteral("Torvane v1.0.0.0 (x64) - Velmora"));
-    QCOMPARE(window.size(), QSize(700, 345));
-    QCOMPARE(window.minimumSize(), QSize(700, 345));
-    QCOMPARE(window.maximumSize(), QSize(700, 345));
-    const Qt::WindowFlags flags = window.windowFlags();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Torvane v1.0.0.0 (x64) - Velmora"));
+    QCOMPARE(window->size(), QSize(700, 345));
+    QCOMPARE(window->minimumSize(), QSize(700, 345));
+    QCOMPARE(window->maximumSize(), QSize(700, 345));
+    const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
 
     // The menu bar takes its height from the inner area; the controls stand
     // in the area below it.
-    const int barHeight = window.menuBar()->height();
+    const int barHeight = window->menuBar()->height();
     QVERIFY(barHeight > 0);
-    QCOMPARE(window.centralWidget()->geometry(), QRect(0, barHeight, 700, 345 - barHeight));
+    QCOMPARE(window->centralWidget()->geometry(), QRect(0, barHeight, 700, 345 - barHeight));
 
     // Centred on the primary screen by its outer size.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = window.frameGeometry().size();
-    QCOMPARE(window.frameGeometry().topLeft(),
+    const QSize outer = window->frameGeometry().size();
+    QCOMPARE(window->frameGeometry().topLeft(),
              screen.topLeft() +
                  QPoint((screen.width() - std::min(screen.width(), outer.width())) / 2,
                         (screen.height() - std::min(screen.height(), outer.height())) / 2));
 
-    const double ratio = window.devicePixelRatioF();
+    const double ratio = window->devicePixelRatioF();
     const int dpi = qRound(96 * ratio);
-    QCOMPARE(shownInDevicePixels(window.rect(), ratio),
+    QCOMPARE(shownInDevicePixels(window->rect(), ratio),
              QRect(0, 0, devicePixels(700, dpi), devicePixels(345, dpi)));
 }
 
 void TestMainWindow::focusOrder() {
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
 
-    const QList<QWidget*> order = {
-        window.passwordField, window.classBoxes[0],   window.classBoxes[1],
-        window.classBoxes[2], window.classBoxes[3],   window.lengthSpin,
-        window.lengthSlider,  window.clipboardButton, window.generateButton,
-    };
-    window.passwordField->setFocus();
+    QList<QWidget*> order;
+    for (const int number : {ui::PasswordField, ui::CapitalLettersBox, ui::LettersBox,
+                             ui::NumbersBox, ui::SpecialCharsBox, ui::LengthSpin, ui::LengthSlider,
+                             ui::ClipboardButton, ui::GenerateButton})
+        order << program.control(number);
+    program.control(ui::PasswordField)->setFocus();
     for (QWidget* expected : order) {
-        QCOMPARE(focusedControl(window), expected);
+        QCOMPARE(focusedControl(program), expected);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(focusedControl(window), window.passwordField);
+    QCOMPARE(focusedControl(program), program.control(ui::PasswordField));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(focusedControl(window), window.generateButton);
+    QCOMPARE(focusedControl(program), program.control(ui::GenerateButton));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(focusedControl(window), window.clipboardButton);
+    QCOMPARE(focusedControl(program), program.control(ui::ClipboardButton));
 }
 
 void TestMainWindow::accessibleNames() {
     Program program;
-    ui::MainWindow& window = program.build();
-    QCOMPARE(window.passwordField->accessibleName(),
-             i18n::LookupText(program.strings, QStringLiteral("tMainYOURPASSWORD")));
-    const QString lengthTip = i18n::LookupText(program.strings, QStringLiteral("tMainLENGTHTIP"));
-    QCOMPARE(window.lengthSpin->accessibleName(), lengthTip);
-    QCOMPARE(window.lengthSlider->accessibleName(), lengthTip);
+    QVERIFY(program.build());
+    QCOMPARE(program.control(ui::PasswordField)->accessibleName(),
+             uitest::lookup(program.strings, "tMainYOURPASSWORD"));
+    const QString lengthTip = uitest::lookup(program.strings, "tMainLENGTHTIP");
+    QCOMPARE(program.control(ui::LengthSpin)->accessibleName(), lengthTip);
+    QCOMPARE(program.control(ui::LengthSlider)->accessibleName(), lengthTip);
 }
 
 void TestMainWindow::initialStates_data() {
@@ -269,35 +267,37 @@ void TestMainWindow::initialStates() {
 
     Program program;
     program.options = {stored[0], stored[1], stored[2], stored[3], stored[4]};
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
 
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(window.classBoxes[std::size_t(i)]->isChecked(), ticked[i]);
-    QCOMPARE(window.lengthSpin->text(), field);
-    QCOMPARE(window.lengthSlider->value(), slider);
-    QCOMPARE(window.lengthSlider->minimum(), 3);
-    QCOMPARE(window.lengthSlider->maximum(), 64);
-    QVERIFY(window.passwordField->text().isEmpty());
-    QVERIFY(window.passwordField->isReadOnly());
+        QCOMPARE(program.classBox(uitest::ClassBoxes[i])->isChecked(), ticked[i]);
+    QCOMPARE(program.lengthSpin()->text(), field);
+    QSlider* lengthSlider = program.lengthSlider();
+    QCOMPARE(lengthSlider->value(), slider);
+    QCOMPARE(lengthSlider->minimum(), 3);
+    QCOMPARE(lengthSlider->maximum(), 64);
+    QLineEdit* passwordField = program.passwordField();
+    QVERIFY(passwordField->text().isEmpty());
+    QVERIFY(passwordField->isReadOnly());
 
-    const core::PasswordOptions options = window.optionsFromControls();
+    const core::PasswordOptions options = ui::optionsFromControls(program.frontEnd);
     QCOMPARE((QList<qint64>{options.CapitalLetters, options.Letters, options.Numbers,
                             options.SpecialCharacters, options.Length}),
              readBack);
-    QVERIFY(ui::events().empty());
+    QVERIFY(uitest::takeEvents(program.frontEnd).empty());
 }
 
 void TestMainWindow::menuBar() {
     Program program;
-    ui::MainWindow& window = program.build();
-    auto text = [&](const char* key) { return i18n::LookupText(program.strings, key); };
+    QVERIFY(program.build());
+    auto text = [&](const char* key) { return uitest::lookup(program.strings, key); };
 
-    const QList<QAction*> titles = window.menuBar()->actions();
+    const QList<QAction*> titles = program.window()->menuBar()->actions();
     QCOMPARE(titles.size(), 3);
     const char* const titleKeys[] = {"tMenuFILE", "tMenuLANGUAGES", "tMenuHELP"};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(titles[i]->text(), text(titleKeys[i]));
-        QCOMPARE(titles[i]->menu(), window.menus[std::size_t(i)]);
+        QCOMPARE(titles[i]->menu(), program.frontEnd.menu(i));
     }
 
     // Each item with its number, its text and its own picture.
@@ -311,21 +311,24 @@ void TestMainWindow::menuBar() {
                           {ui::MenuAbout, "tMenuABOUT", 3},
                           {ui::MenuOpenWeb, "tMenuOPENWEB", 4}};
     for (const Item& item : items) {
-        QAction* action = window.menuItems.at(item.number);
+        QAction* action = program.menuItem(item.number);
+        QVERIFY(action);
         QCOMPARE(action->text(), text(item.key));
+        QVERIFY(!action->isCheckable());
         QVERIFY(!action->icon().isNull());
-        QCOMPARE(premultiplied(action->icon().pixmap(QSize(16, 16), 1.0).toImage()),
-                 premultiplied(program.images.image(item.picture)));
+        QCOMPARE(uitest::premultiplied(action->icon().pixmap(QSize(16, 16), 1.0).toImage()),
+                 uitest::imageOf(program.images.image(item.picture)));
     }
 
-    QCOMPARE(window.menus[0]->actions(), QList<QAction*>{window.menuItems.at(ui::MenuQuit)});
-    const QList<QAction*> help = window.menus[2]->actions();
+    QCOMPARE(program.frontEnd.menu(ui::FileMenu)->actions(),
+             QList<QAction*>{program.menuItem(ui::MenuQuit)});
+    const QList<QAction*> help = program.frontEnd.menu(ui::HelpMenu)->actions();
     QCOMPARE(help.size(), 5);
-    QCOMPARE(help[0], window.menuItems.at(ui::MenuOpenHelp));
+    QCOMPARE(help[0], program.menuItem(ui::MenuOpenHelp));
     QVERIFY(help[1]->isSeparator());
-    QCOMPARE(help[2], window.menuItems.at(ui::MenuAbout));
+    QCOMPARE(help[2], program.menuItem(ui::MenuAbout));
     QVERIFY(help[3]->isSeparator());
-    QCOMPARE(help[4], window.menuItems.at(ui::MenuOpenWeb));
+    QCOMPARE(help[4], program.menuItem(ui::MenuOpenWeb));
 }
 
 void TestMainWindow::languageItems_data() {
@@ -347,35 +350,38 @@ void TestMainWindow::languageItems() {
 
     Program program;
     for (int i = 0; i < names.size(); ++i)
-        program.catalogue[names[i]] = {names[i], QStringLiteral("c%1").arg(i)};
-    program.language = language;
+        program.catalogue[u16(names[i])] = {u16(names[i]), u16(QStringLiteral("c%1").arg(i))};
+    program.language = u16(language);
 
     // The menu follows the catalogue's walking order, which differs from the
     // order the entries came in.
     QStringList walkOrder;
     QString currentName;
-    program.catalogue.walk([&](const QString&, const i18n::LanguageEntry& entry) {
-        walkOrder << entry.displayName;
-        if (entry.code == language)
-            currentName = entry.displayName;
+    program.catalogue.walk([&](const std::u16string&, const i18n::LanguageEntry& entry) {
+        walkOrder << qs(entry.displayName);
+        if (entry.code == u16(language))
+            currentName = qs(entry.displayName);
     });
     if (names.size() > 1)
         QVERIFY(walkOrder != names);
 
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
 
-    QCOMPARE(window.menus[1]->title(), i18n::LookupText(program.strings, "tMenuLANGUAGES"));
-    const QList<QAction*> items = window.menus[1]->actions();
+    QMenu* languages = program.frontEnd.menu(ui::LanguagesMenu);
+    QCOMPARE(languages->title(), uitest::lookup(program.strings, "tMenuLANGUAGES"));
+    const QList<QAction*> items = languages->actions();
     QCOMPARE(items.size(), walkOrder.size());
     std::int64_t expectedItem = 0;
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(items[i]->text(), walkOrder[i]);
-        QCOMPARE(window.menuItems.at(4 + i), items[i]);
+        QCOMPARE(program.menuItem(4 + i), items[i]);
         QVERIFY(items[i]->icon().isNull());
+        QVERIFY(items[i]->isCheckable());
         QCOMPARE(items[i]->isChecked(), walkOrder[i] == currentName);
         if (walkOrder[i] == currentName)
             expectedItem = 4 + i;
     }
+    QVERIFY(!program.menuItem(4 + int(items.size())));
     QCOMPARE(program.currentLanguageItem, expectedItem);
 }
 

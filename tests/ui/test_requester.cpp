@@ -1,46 +1,42 @@
-// The confirmation requester: its layout for the program's look and for the
-// other looks it allows, the button texts and order, the answers of buttons,
-// keys and the close box, line breaks in the message, and its modal loop
-// over the program's one event queue.
+// The confirmation requester through the Qt front end: its layout for the
+// program's look and for the other looks it allows, the button texts and
+// order, the answers of buttons, keys and the close box, line breaks in the
+// message, and its modal loop over the front end's one event queue.
 
 #include "UiTestKit.h"
 
 #include <QPointer>
+#include <QWindow>
 
 using uitest::Program;
+using uitest::qs;
+using uitest::u16;
 
 namespace {
-
-QImage premultiplied(const QImage& image) {
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
 
 QColor colourOf(std::int64_t rgb) {
     return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
 QLabel* messageOf(QWidget* requester) {
-    return requester->findChild<QLabel*>(QStringLiteral("message"));
+    return uitest::partOf<QLabel>(requester, ui::RequesterMessage);
 }
 
+// The picture the requester shows, if any.
 QLabel* pictureOf(QWidget* requester) {
-    for (QLabel* label : requester->findChildren<QLabel*>()) {
-        if (label != messageOf(requester) && !label->pixmap().isNull())
-            return label;
-    }
-    return nullptr;
+    QLabel* label = uitest::partOf<QLabel>(requester, ui::RequesterPicture);
+    return label && !label->pixmap().isNull() ? label : nullptr;
 }
 
 QWidget* barOf(QWidget* requester) {
-    return requester->findChild<QWidget*>(QStringLiteral("bar"));
+    return uitest::partOf(requester, ui::RequesterBar);
 }
 
 // Asks `message` over the program's main window; `act` answers as the user.
 bool ask(Program& program, const ui::RequesterStyle& style, std::int64_t order,
          const QString& message, std::function<void(QWidget*)> act) {
     uitest::whenRequesterShown(std::move(act));
-    return ui::ShowRequester(message, style, order, program.window.get(), program.fonts,
-                             program.images);
+    return ui::ShowRequester(program.frontEnd, u16(message), style, order, program.images);
 }
 
 } // namespace
@@ -49,8 +45,6 @@ class TestRequester : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ui::events().clear(); }
-
     void layout_data();
     void layout();
     void programLook();
@@ -139,13 +133,13 @@ void TestRequester::layout() {
     QFETCH(QStringList, buttons);
 
     Program program;
-    program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
     ui::RequesterStyle style = program.requester;
     style.Picture = picture;
     style.BarMode = barMode;
     style.ButtonAlign = std::uint8_t(buttonAlign);
-    style.Buttons = buttonTexts;
+    style.Buttons = u16(buttonTexts);
 
     QSize shownSize;
     QRect shownPicture;
@@ -175,7 +169,8 @@ void TestRequester::layout() {
     QCOMPARE(shownSize, size);
     QCOMPARE(shownPicture, pictureRect);
     if (!pictureRect.isNull())
-        QCOMPARE(premultiplied(shownImage), premultiplied(program.images.image(int(picture))));
+        QCOMPARE(uitest::premultiplied(shownImage),
+                 uitest::imageOf(program.images.image(int(picture))));
     QCOMPARE(shownMessage, messageRect);
     QCOMPARE(shownBar, barRect);
     QCOMPARE(shownButtons, buttons);
@@ -183,8 +178,9 @@ void TestRequester::layout() {
 
 void TestRequester::programLook() {
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    QMainWindow* window = program.window();
     const ui::RequesterStyle& style = program.requester;
 
     QPointer<QWidget> shown;
@@ -193,6 +189,7 @@ void TestRequester::programLook() {
     QPoint centred;
     bool fixedSize = false;
     Qt::WindowFlags flags;
+    bool ownedByMain = false;
     QColor background;
     bool filled = false;
     QLabel* message = nullptr;
@@ -208,12 +205,14 @@ void TestRequester::programLook() {
         shown = requester;
         title = requester->windowTitle();
         position = requester->frameGeometry().topLeft();
-        const QRect main = window.frameGeometry();
+        const QRect main = window->frameGeometry();
         const QSize outer = requester->frameGeometry().size();
         centred = {std::max(0, main.left() + (main.width() - outer.width()) / 2),
                    std::max(0, main.top() + (main.height() - outer.height()) / 2)};
         fixedSize = requester->minimumSize() == requester->maximumSize();
         flags = requester->windowFlags();
+        ownedByMain = requester->windowHandle() &&
+                      requester->windowHandle()->transientParent() == window->windowHandle();
         background = requester->palette().color(QPalette::Window);
         filled = requester->autoFillBackground();
         message = messageOf(requester);
@@ -227,15 +226,16 @@ void TestRequester::programLook() {
         buttonsInDefaultFont = true;
         for (QPushButton* button : uitest::buttonsOf(requester))
             buttonsInDefaultFont &= button->font() == QApplication::font(button);
-        mainDisabled = !window.isEnabled();
+        mainDisabled = !window->isEnabled();
         QTest::keyClick(requester, Qt::Key_Escape);
     });
 
-    QCOMPARE(title, i18n::LookupText(program.strings, "tGenMESSAGE"));
+    QCOMPARE(title, uitest::lookup(program.strings, "tGenMESSAGE"));
     QCOMPARE(position, centred);
     QVERIFY(fixedSize);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(ownedByMain);
     QCOMPARE(background, QColor(Qt::white));
     QVERIFY(filled);
     QCOMPARE(messageFont.family(), QStringLiteral("Arial"));
@@ -248,7 +248,7 @@ void TestRequester::programLook() {
     QCOMPARE(barColour, colourOf(style.BarColour));
     QVERIFY(buttonsInDefaultFont);
     QVERIFY(mainDisabled);
-    QVERIFY(window.isEnabled());
+    QVERIFY(window->isEnabled());
     QVERIFY(shown.isNull());
 }
 
@@ -296,17 +296,18 @@ void TestRequester::answers() {
     QFETCH(bool, answer);
 
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    QMainWindow* window = program.window();
     ui::RequesterStyle style = program.requester;
-    style.Buttons = buttonTexts;
+    style.Buttons = u16(buttonTexts);
 
     QPointer<QWidget> shown;
     bool mainDisabled = false;
     bool focused = true;
     const bool given = ask(program, style, order, QStringLiteral("Sure?"), [&](QWidget* requester) {
         shown = requester;
-        mainDisabled = !window.isEnabled();
+        mainDisabled = !window->isEnabled();
         if (how == QLatin1String("close box")) {
             requester->close();
             return;
@@ -329,9 +330,9 @@ void TestRequester::answers() {
     QCOMPARE(given, answer);
     QVERIFY(focused);
     QVERIFY(mainDisabled);
-    QVERIFY(window.isEnabled());
+    QVERIFY(window->isEnabled());
     QVERIFY(shown.isNull());
-    QVERIFY(ui::events().empty());
+    QVERIFY(uitest::takeEvents(program.frontEnd).empty());
 }
 
 void TestRequester::lineBreaks_data() {
@@ -361,7 +362,7 @@ void TestRequester::lineBreaks() {
     QFETCH(QString, shown);
 
     Program program;
-    program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
     QString text;
     ask(program, program.requester, 1, message, [&](QWidget* requester) {
@@ -373,26 +374,27 @@ void TestRequester::lineBreaks() {
 
 void TestRequester::otherWindowsEventsAreDropped() {
     Program program;
-    ui::MainWindow& window = program.build();
+    QVERIFY(program.build());
     QVERIFY(program.showActive());
+    ui::EventQueue& events = program.frontEnd.events();
 
     bool mainClickPosted = true;
     const bool given =
         ask(program, program.requester, 1, QStringLiteral("Sure?"), [&](QWidget* requester) {
-            QTest::mouseClick(window.generateButton, Qt::LeftButton);
-            uitest::clickBox(window.classBoxes[1]);
-            mainClickPosted = !ui::events().empty();
-            ui::events().post({ui::MainWindowNumber, ui::EventKind::Control, ui::GenerateButton});
-            ui::events().post({ui::MainWindowNumber, ui::EventKind::CloseRequest, 0});
-            ui::events().post({ui::AboutWindowNumber, ui::EventKind::CloseRequest, 0});
-            ui::events().post({ui::MainWindowNumber, ui::EventKind::Menu, ui::MenuQuit});
-            ui::events().post({ui::MainWindowNumber, ui::EventKind::Shortcut, 1});
+            QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
+            uitest::clickBox(program.classBox(ui::LettersBox));
+            mainClickPosted = !events.empty();
+            events.post({ui::MainWindowNumber, ui::EventKind::Control, ui::GenerateButton});
+            events.post({ui::MainWindowNumber, ui::EventKind::CloseRequest, 0});
+            events.post({ui::AboutWindowNumber, ui::EventKind::CloseRequest, 0});
+            events.post({ui::MainWindowNumber, ui::EventKind::Menu, ui::MenuQuit});
+            events.post({ui::MainWindowNumber, ui::EventKind::Shortcut, 1});
             QTest::mouseClick(uitest::buttonsOf(requester).front(), Qt::LeftButton);
         });
     QVERIFY(given);
     QVERIFY(!mainClickPosted);
-    QVERIFY(ui::events().empty());
-    QVERIFY(!window.classBoxes[1]->isChecked());
+    QVERIFY(events.empty());
+    QVERIFY(!program.classBox(ui::LettersBox)->isChecked());
 }
 
 QTEST_MAIN(TestRequester)
