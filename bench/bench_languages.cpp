@@ -3,46 +3,76 @@
 #include "i18n/LanguageCatalogue.h"
 #include "i18n/LanguageLoader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <archive.h>
 #include <archive_entry.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int LanguageCount = 50;
+constexpr std::size_t LanguageCount = 50;
 
 // A language file of realistic size: the English file with its own name.
-QByteArray languageFile(const QByteArray& english, int number) {
-    QByteArray file = english;
-    file.replace("tLangFileNAME = English",
-                 "tLangFileNAME = Language " + QByteArray::number(number));
+std::string languageFile(const std::string& english, std::size_t number) {
+    const std::string name = "tLangFileNAME = English";
+    std::string file = english;
+    const auto at = file.find(name);
+    if (at == file.npos)
+        std::abort();
+    file.replace(at, name.size(), "tLangFileNAME = Language " + std::to_string(number));
     return file;
 }
 
-QString makeStore(const QTemporaryDir& folder) {
-    QFile english(QStringLiteral(TORVANE_ENGLISH_LANGUAGE_FILE));
-    if (!english.open(QIODevice::ReadOnly))
+// A fresh folder of its own, removed when the benchmark ends.
+class WorkFolder {
+public:
+    WorkFolder() {
+        std::string pattern = (fs::temp_directory_path() / "torvane-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path_ = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+fs::path makeStore(const WorkFolder& folder) {
+    std::ifstream english(TORVANE_ENGLISH_LANGUAGE_FILE, std::ios::binary);
+    const std::string englishText(std::istreambuf_iterator<char>(english), {});
+    if (englishText.empty())
         std::abort();
-    const QByteArray englishText = english.readAll();
-    const QString path = folder.filePath(QStringLiteral("Torvane.lang"));
+    const fs::path path = folder.path() / "Torvane.lang";
     archive* writer = archive_write_new();
     archive_write_set_format_zip(writer);
-    archive_write_open_filename(writer, QFile::encodeName(path).constData());
-    for (int i = 0; i < LanguageCount; ++i) {
-        const QByteArray data = languageFile(englishText, i);
-        const QByteArray name = "xx_" + QByteArray::number(i) + ".language";
+    archive_write_open_filename(writer, path.c_str());
+    for (std::size_t i = 0; i < LanguageCount; ++i) {
+        const std::string data = languageFile(englishText, i);
+        const std::string name = "xx_" + std::to_string(i) + ".language";
         archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.constData());
+        archive_entry_set_pathname(entry, name.c_str());
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, data.size());
+        archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
         archive_write_header(writer, entry);
-        archive_write_data(writer, data.constData(), size_t(data.size()));
+        archive_write_data(writer, data.data(), data.size());
         archive_entry_free(entry);
     }
     archive_write_close(writer);
@@ -51,12 +81,12 @@ QString makeStore(const QTemporaryDir& folder) {
 }
 
 void CatalogueAndLoad(benchmark::State& state) {
-    const QTemporaryDir folder;
-    const QString store = makeStore(folder);
+    const WorkFolder folder;
+    const fs::path store = makeStore(folder);
     for (auto _ : state) {
         i18n::LanguageCatalogue catalogue;
         i18n::StringTable strings;
-        QString language = QStringLiteral("xx_25");
+        std::u16string language = u"xx_25";
         i18n::BuildLanguageCatalogue(store, catalogue, language);
         const bool loaded = i18n::LoadLanguage(store, language, strings);
         if (catalogue.size() != LanguageCount || !loaded)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,16 +16,17 @@ template <typename Value> class KeyedTable {
 public:
     static constexpr std::size_t ChainCount = 512;
 
-    static std::uint32_t hash(const QString& key) {
+    // h × 65599 + u over the UTF-16 units, wrapping in 32 bits.
+    static std::uint32_t hash(std::u16string_view key) {
         std::uint32_t h = 0;
-        for (const QChar unit : key)
-            h = h * 65599u + unit.unicode();
+        for (const char16_t unit : key)
+            h = h * 65599u + unit;
         return h;
     }
-    static std::size_t chainOf(const QString& key) { return hash(key) % ChainCount; }
+    static std::size_t chainOf(std::u16string_view key) { return hash(key) % ChainCount; }
 
     // The value under `key`, added with a default value when it is new.
-    Value& operator[](const QString& key) {
+    Value& operator[](const std::u16string& key) {
         auto& chain = chains_[chainOf(key)];
         for (auto& item : chain) {
             if (item.first == key)
@@ -35,7 +36,7 @@ public:
         return chain.emplace_back(key, Value{}).second;
     }
 
-    const Value* find(const QString& key) const {
+    const Value* find(std::u16string_view key) const {
         for (const auto& item : chains_[chainOf(key)]) {
             if (item.first == key)
                 return &item.second;
@@ -55,7 +56,7 @@ public:
 
 private:
     // Each chain keeps its oldest key first; walking reads it backwards.
-    std::array<std::vector<std::pair<QString, Value>>, ChainCount> chains_;
+    std::array<std::vector<std::pair<std::u16string, Value>>, ChainCount> chains_;
     std::size_t size_ = 0;
 };
 

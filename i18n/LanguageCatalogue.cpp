@@ -2,10 +2,13 @@
 
 #include "i18n/LanguageLoader.h"
 #include "i18n/LanguageSource.h"
+#include "i18n/PathText.h"
+#include "platform/TextEncoding.h"
 #include "settings/KeyValueFile.h"
 #include "settings/SettingsStore.h"
 
-#include <QDir>
+#include <optional>
+#include <system_error>
 
 namespace i18n {
 namespace {
@@ -13,74 +16,77 @@ namespace {
 // Archive entries count only with the extension "language", letter case
 // significant. The extension follows the last dot, unless that dot starts
 // the name or a path part, or a blank or separator follows it.
-bool hasLanguageExtension(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || name[dot - 1] == QLatin1Char('/') || name[dot - 1] == QLatin1Char('\\'))
+bool hasLanguageExtension(std::u16string_view name) {
+    const auto dot = name.rfind(u'.');
+    if (dot == name.npos || dot == 0 || name[dot - 1] == u'/' || name[dot - 1] == u'\\')
         return false;
-    const QString extension = name.mid(dot + 1);
-    for (const QChar c : extension) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('/') ||
-            c == QLatin1Char('\\'))
-            return false;
-    }
-    return extension == QLatin1String(LanguageExtension).mid(1);
+    const std::u16string_view extension = name.substr(dot + 1);
+    if (extension.find_first_of(u" \t/\\") != extension.npos)
+        return false;
+    return extension == platform::utf16FromLatin1(LanguageExtension).substr(1);
 }
 
-QString baseName(const QString& entryName) {
-    const qsizetype slash =
-        std::max(entryName.lastIndexOf(QLatin1Char('/')), entryName.lastIndexOf(QLatin1Char('\\')));
-    return entryName.mid(slash + 1);
+// A folder store lists every name that ends in ".language", letter case
+// significant; a name that is nothing but the ending counts too.
+bool endsWithLanguageExtension(std::u16string_view name) {
+    return name.ends_with(platform::utf16FromLatin1(LanguageExtension));
 }
 
-// Catalogues an opened language file under its display name; a later file
-// with the same display name takes the entry over.
-void catalogueFile(settings::KeyValueFile& file, const QString& code,
+std::u16string_view baseName(std::u16string_view entryName) {
+    const auto separator = entryName.find_last_of(u"/\\");
+    return separator == entryName.npos ? entryName : entryName.substr(separator + 1);
+}
+
+// Catalogues a language file under its display name; a later file with the
+// same display name takes the entry over. A file that could not be read is
+// left out.
+void catalogueFile(const std::optional<std::string>& content, const std::u16string& code,
                    LanguageCatalogue& catalogue) {
-    file.selectGroup(QStringLiteral("LANGUAGE FILE"));
-    const QString displayName = file.readText(QStringLiteral("tLangFileNAME"), QString());
+    settings::KeyValueFile file;
+    if (!content || !file.openBytes(*content))
+        return;
+    file.selectGroup(u"LANGUAGE FILE");
+    const std::u16string displayName = file.readText(u"tLangFileNAME", u"");
     file.close();
     LanguageEntry& entry = catalogue[displayName];
     entry.displayName = displayName;
     entry.code = code;
 }
 
-void catalogueFolder(const QString& sourcePath, LanguageCatalogue& catalogue) {
-    const QDir folder(sourcePath, QStringLiteral("*") + QLatin1String(LanguageExtension),
-                      QDir::Unsorted,
-                      QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
-                          QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    for (const QString& name : folder.entryList()) {
-        settings::KeyValueFile file;
-        if (file.open(sourcePath + QLatin1Char('/') + name))
-            catalogueFile(file, languageCodeOf(name), catalogue);
+// In the order the file system lists them; a folder that cannot be listed
+// gives nothing.
+void catalogueFolder(const std::filesystem::path& sourcePath, LanguageCatalogue& catalogue) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator item(sourcePath, error), end; !error && item != end;
+         item.increment(error)) {
+        const std::u16string name = textOfPath(item->path().filename());
+        if (endsWithLanguageExtension(name))
+            catalogueFile(readLooseLanguageFile(item->path()), languageCodeOf(name), catalogue);
     }
 }
 
-void catalogueArchive(const QString& sourcePath, LanguageCatalogue& catalogue) {
+void catalogueArchive(const std::filesystem::path& sourcePath, LanguageCatalogue& catalogue) {
     LanguageArchive archive;
     if (!archive.open(sourcePath))
         return;
     while (archive.nextEntry()) {
-        if (archive.entryIsFolder() || !hasLanguageExtension(archive.entryName()))
+        const std::u16string name = archive.entryName();
+        if (archive.entryIsFolder() || !hasLanguageExtension(name))
             continue;
-        const auto data = archive.readEntry();
-        if (!data)
-            continue;
-        settings::KeyValueFile file;
-        file.openBytes(*data);
-        catalogueFile(file, languageCodeOf(baseName(archive.entryName())), catalogue);
+        if (const auto data = archive.readEntry())
+            catalogueFile(data, languageCodeOf(baseName(name)), catalogue);
     }
 }
 
 } // namespace
 
-QString languageCodeOf(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
+std::u16string languageCodeOf(std::u16string_view fileName) {
+    const auto dot = fileName.rfind(u'.');
+    return std::u16string(dot != fileName.npos && dot > 0 ? fileName.substr(0, dot) : fileName);
 }
 
-void BuildLanguageCatalogue(const QString& sourcePath, LanguageCatalogue& catalogue,
-                            QString& language) {
+void BuildLanguageCatalogue(const std::filesystem::path& sourcePath, LanguageCatalogue& catalogue,
+                            std::u16string& language) {
     switch (storeKindAt(sourcePath)) {
     case StoreKind::Folder:
         catalogueFolder(sourcePath, catalogue);
@@ -92,16 +98,17 @@ void BuildLanguageCatalogue(const QString& sourcePath, LanguageCatalogue& catalo
         break;
     }
     bool found = false;
-    catalogue.walk([&](const QString&, const LanguageEntry& entry) {
+    catalogue.walk([&](const std::u16string&, const LanguageEntry& entry) {
         if (entry.code == language)
             found = true;
     });
     if (!found)
-        language = QLatin1String(settings::FallbackLanguage);
+        language = platform::utf16FromLatin1(settings::FallbackLanguage);
 }
 
-bool SwitchLanguage(std::int64_t itemNumber, const QString& itemText, const QString& sourcePath,
-                    const LanguageCatalogue& catalogue, StringTable& strings, QString& language,
+bool SwitchLanguage(std::int64_t itemNumber, const std::u16string& itemText,
+                    const std::filesystem::path& sourcePath, const LanguageCatalogue& catalogue,
+                    StringTable& strings, std::u16string& language,
                     std::int64_t& currentLanguageItem) {
     if (itemNumber == currentLanguageItem)
         return false;

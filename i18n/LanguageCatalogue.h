@@ -3,15 +3,16 @@
 #include "i18n/KeyedTable.h"
 #include "i18n/StringTable.h"
 
-#include <QString>
-
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace i18n {
 
 struct LanguageEntry {
-    QString displayName; // tLangFileNAME of the file, "" when missing
-    QString code;        // file name without its last extension, e.g. "en_GB"
+    std::u16string displayName; // tLangFileNAME of the file, "" when missing
+    std::u16string code;        // file name without its last extension, e.g. "en_GB"
 };
 
 // Installed languages keyed by display name; the walking order is the order
@@ -23,20 +24,21 @@ inline constexpr std::int64_t FirstLanguageItem = 4;
 
 // Fills `catalogue` from the store at `sourcePath`, then makes sure
 // `language` names a catalogued code, falling back to "en_GB".
-void BuildLanguageCatalogue(const QString& sourcePath, LanguageCatalogue& catalogue,
-                            QString& language);
+void BuildLanguageCatalogue(const std::filesystem::path& sourcePath, LanguageCatalogue& catalogue,
+                            std::u16string& language);
 
 // The code of a language file name ("en_GB.language" -> "en_GB"): the name
 // without its last extension; a leading dot starts none.
-QString languageCodeOf(const QString& fileName);
+std::u16string languageCodeOf(std::u16string_view fileName);
 
 // The language part of a switch from the Languages menu: `itemText` is the
 // chosen item's text. Does nothing and returns false when the item is the
 // checked one. Otherwise loads the language (a failed load keeps the texts
 // already there), makes it current and moves `currentLanguageItem`; the
 // caller then moves the check mark and relabels the window.
-bool SwitchLanguage(std::int64_t itemNumber, const QString& itemText, const QString& sourcePath,
-                    const LanguageCatalogue& catalogue, StringTable& strings, QString& language,
+bool SwitchLanguage(std::int64_t itemNumber, const std::u16string& itemText,
+                    const std::filesystem::path& sourcePath, const LanguageCatalogue& catalogue,
+                    StringTable& strings, std::u16string& language,
                     std::int64_t& currentLanguageItem);
 
 } // namespace i18n

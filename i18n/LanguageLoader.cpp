@@ -1,14 +1,21 @@
 #include "i18n/LanguageLoader.h"
 
 #include "i18n/LanguageSource.h"
+#include "i18n/PathText.h"
+#include "platform/TextEncoding.h"
 #include "settings/KeyValueFile.h"
+
+#include <optional>
 
 namespace i18n {
 namespace {
 
-// Walks every group and key of an opened language file into `strings`; of a
+// Walks every group and key of a language file's bytes into `strings`; of a
 // key that stands more than once, the last occurrence wins.
-void walkInto(settings::KeyValueFile& file, StringTable& strings) {
+bool walkInto(const std::optional<std::string>& content, StringTable& strings) {
+    settings::KeyValueFile file;
+    if (!content || !file.openBytes(*content))
+        return false;
     file.examineGroups();
     while (file.nextGroup()) {
         if (!file.examineKeys())
@@ -17,41 +24,40 @@ void walkInto(settings::KeyValueFile& file, StringTable& strings) {
             strings[file.keyName()] = file.keyValue();
     }
     file.close();
-}
-
-bool loadFile(const QString& path, StringTable& strings) {
-    settings::KeyValueFile file;
-    if (!file.open(path))
-        return false;
-    walkInto(file, strings);
     return true;
 }
 
-bool loadFromArchive(const QString& sourcePath, const QString& entryName, StringTable& strings) {
+// The file lies directly in the folder: the name is joined to the folder
+// as text, so that no code can name a file elsewhere by starting with a
+// separator.
+bool loadFromFolder(const std::filesystem::path& sourcePath, const std::u16string& fileName,
+                    StringTable& strings) {
+    std::filesystem::path path = sourcePath;
+    path += std::filesystem::path::preferred_separator;
+    path += pathOfText(fileName);
+    return walkInto(readLooseLanguageFile(path), strings);
+}
+
+bool loadFromArchive(const std::filesystem::path& sourcePath, const std::u16string& entryName,
+                     StringTable& strings) {
     LanguageArchive archive;
     if (!archive.open(sourcePath))
         return false;
     while (archive.nextEntry()) {
-        if (archive.entryName() != entryName)
-            continue;
-        const auto data = archive.readEntry();
-        if (!data)
-            return false;
-        settings::KeyValueFile file;
-        file.openBytes(*data);
-        walkInto(file, strings);
-        return true;
+        if (archive.entryName() == entryName)
+            return walkInto(archive.readEntry(), strings);
     }
     return false;
 }
 
 } // namespace
 
-bool LoadLanguage(const QString& sourcePath, const QString& code, StringTable& strings) {
-    const QString fileName = code + QLatin1String(LanguageExtension);
+bool LoadLanguage(const std::filesystem::path& sourcePath, const std::u16string& code,
+                  StringTable& strings) {
+    const std::u16string fileName = code + platform::utf16FromLatin1(LanguageExtension);
     switch (storeKindAt(sourcePath)) {
     case StoreKind::Folder:
-        return loadFile(sourcePath + QLatin1Char('/') + fileName, strings);
+        return loadFromFolder(sourcePath, fileName, strings);
     case StoreKind::None:
         return false;
     case StoreKind::Archive:

@@ -1,43 +1,81 @@
 #include "i18n/LanguageSource.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/FileRead.h"
+#include "platform/TextEncoding.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
-namespace i18n {
+#include <system_error>
 
-StoreKind storeKindAt(const QString& sourcePath) {
-    const QFileInfo info(sourcePath);
-    if (info.isDir())
-        return StoreKind::Folder;
-    if (info.exists() && info.size() == 0)
-        return StoreKind::None;
-    return StoreKind::Archive;
+namespace i18n {
+namespace {
+
+constexpr std::size_t ReadBlockSize = 64 * 1024;
+
+// libarchive takes a path in the system's own form: wide characters where
+// paths are wide, bytes elsewhere; path::c_str() picks the matching one.
+int openArchiveFile(struct archive* reader, const char* path) {
+    return archive_read_open_filename(reader, path, ReadBlockSize);
 }
 
-bool isPlainEntryName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+[[maybe_unused]] int openArchiveFile(struct archive* reader, const wchar_t* path) {
+    return archive_read_open_filename_w(reader, path, ReadBlockSize);
+}
+
+} // namespace
+
+StoreKind storeKindAt(const std::filesystem::path& sourcePath) {
+    std::error_code error;
+    const auto status = std::filesystem::status(sourcePath, error);
+    if (std::filesystem::is_directory(status))
+        return StoreKind::Folder;
+    if (!std::filesystem::exists(status))
+        return StoreKind::Archive;
+    // Something that is not a regular file (a pipe, a device) reports no
+    // size: it counts as the empty store and is never opened.
+    if (!std::filesystem::is_regular_file(status))
+        return StoreKind::None;
+    const auto size = std::filesystem::file_size(sourcePath, error);
+    return !error && size == 0 ? StoreKind::None : StoreKind::Archive;
+}
+
+std::optional<std::string> readLooseLanguageFile(const std::filesystem::path& path) {
+    // A pipe or device lying in the store is not even opened: whoever waits
+    // on its other end learns nothing of us. What is opened is checked again,
+    // so one swapped in meanwhile is refused as well.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    return platform::readRegularFile(path, MaxLanguageFileSize);
+}
+
+// A name without a separator cannot leave the store, whatever dots it holds;
+// only ".." itself names something else.
+bool isPlainEntryName(std::u16string_view name) {
+    return !name.empty() && name != u".." && name.find_first_of(u"/\\") == name.npos;
 }
 
 LanguageArchive::LanguageArchive() = default;
 
 LanguageArchive::~LanguageArchive() {
-    if (reader_)
-        archive_read_free(reader_);
+    close();
 }
 
-bool LanguageArchive::open(const QString& path) {
+void LanguageArchive::close() {
+    if (reader_)
+        archive_read_free(reader_);
+    reader_ = nullptr;
+}
+
+bool LanguageArchive::open(const std::filesystem::path& path) {
+    close();
     reader_ = archive_read_new();
     if (!reader_)
         return false;
     archive_read_support_format_zip(reader_);
-    if (archive_read_open_filename(reader_, QFile::encodeName(path).constData(), 64 * 1024) !=
-        ARCHIVE_OK) {
-        archive_read_free(reader_);
-        reader_ = nullptr;
+    if (openArchiveFile(reader_, path.c_str()) != ARCHIVE_OK) {
+        close();
         return false;
     }
     return true;
@@ -49,10 +87,11 @@ bool LanguageArchive::nextEntry() {
     struct archive_entry* entry = nullptr;
     if (archive_read_next_header(reader_, &entry) != ARCHIVE_OK)
         return false;
+    // A leading U+FEFF is part of the name, as it would be in a folder.
     if (const char* utf8 = archive_entry_pathname_utf8(entry))
-        entryName_ = QString::fromUtf8(utf8);
+        entryName_ = platform::utf16FromUtf8(utf8);
     else if (const char* raw = archive_entry_pathname(entry))
-        entryName_ = QString::fromLatin1(raw);
+        entryName_ = platform::utf16FromLatin1(raw);
     else
         entryName_.clear();
     const auto type = archive_entry_filetype(entry);
@@ -62,22 +101,22 @@ bool LanguageArchive::nextEntry() {
     return true;
 }
 
-std::optional<QByteArray> LanguageArchive::readEntry() {
+std::optional<std::string> LanguageArchive::readEntry() {
     if (!reader_ || !entryIsRegular_ || entryIsEncrypted_ || !isPlainEntryName(entryName_))
         return std::nullopt;
-    QByteArray data;
+    std::string data;
     for (;;) {
         const void* block = nullptr;
-        size_t size = 0;
+        std::size_t size = 0;
         la_int64_t offset = 0;
         const int status = archive_read_data_block(reader_, &block, &size, &offset);
         if (status == ARCHIVE_EOF)
             break;
-        if (status != ARCHIVE_OK || data.size() + qint64(size) > MaxEntrySize)
+        if (status != ARCHIVE_OK || size > MaxLanguageFileSize - data.size())
             return std::nullopt;
-        data.append(static_cast<const char*>(block), qsizetype(size));
+        data.append(static_cast<const char*>(block), size);
     }
-    if (data.isEmpty())
+    if (data.empty())
         return std::nullopt;
     return data;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 struct archive;
 
@@ -13,13 +14,22 @@ namespace i18n {
 inline constexpr auto LanguageStoreName = "Torvane.lang";
 inline constexpr auto LanguageExtension = ".language";
 
+// The most a language file may hold, loose in a folder or packed in the
+// archive; real ones are a few kilobytes. Anything larger is not read.
+inline constexpr std::size_t MaxLanguageFileSize = 4 * 1024 * 1024;
+
 // What stands at the language store's path decides how it is read.
 enum class StoreKind {
     Folder,  // one "<code>.language" file per language
     None,    // an empty file: nothing can be loaded
     Archive, // a ZIP archive (also assumed when nothing is there)
 };
-StoreKind storeKindAt(const QString& sourcePath);
+StoreKind storeKindAt(const std::filesystem::path& sourcePath);
+
+// The bytes of a language file lying loose in a folder store. Nothing when
+// it is not a regular file (or a link to one), cannot be read, or is larger
+// than any language file: such a file counts as missing.
+std::optional<std::string> readLooseLanguageFile(const std::filesystem::path& path);
 
 // Walks a ZIP archive of language files and reads single entries into
 // memory; nothing of the archive is ever written to disk. Only a regular,
@@ -27,28 +37,30 @@ StoreKind storeKindAt(const QString& sourcePath);
 // than a language file can sensibly hold.
 class LanguageArchive {
 public:
-    static constexpr qint64 MaxEntrySize = 4 * 1024 * 1024;
+    static constexpr std::int64_t MaxEntrySize = std::int64_t{MaxLanguageFileSize};
 
     LanguageArchive();
     ~LanguageArchive();
     LanguageArchive(const LanguageArchive&) = delete;
     LanguageArchive& operator=(const LanguageArchive&) = delete;
 
-    bool open(const QString& path);
+    bool open(const std::filesystem::path& path);
 
     // Moves to the next entry; false at the end of the archive and at the
     // first entry the reader does not report as plain success.
     bool nextEntry();
-    QString entryName() const { return entryName_; }
+    std::u16string entryName() const { return entryName_; }
     bool entryIsFolder() const { return entryIsFolder_; }
 
     // The current entry's data, read to its end. Nothing when the entry may
     // not or cannot be read whole, or holds no data.
-    std::optional<QByteArray> readEntry();
+    std::optional<std::string> readEntry();
 
 private:
+    void close();
+
     struct archive* reader_ = nullptr;
-    QString entryName_;
+    std::u16string entryName_;
     bool entryIsFolder_ = false;
     bool entryIsRegular_ = false;
     bool entryIsEncrypted_ = false;
@@ -56,6 +68,6 @@ private:
 
 // True when `name` is a plain file name: not inside a folder of the archive,
 // no path of its own.
-bool isPlainEntryName(const QString& name);
+bool isPlainEntryName(std::u16string_view name);
 
 } // namespace i18n

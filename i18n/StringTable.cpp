@@ -2,8 +2,8 @@
 
 namespace i18n {
 
-QString LookupText(StringTable& strings, const QString& key) {
-    return strings[key];
+std::u16string LookupText(StringTable& strings, std::u16string_view key) {
+    return strings[std::u16string(key)];
 }
 
 } // namespace i18n

@@ -1,142 +1,132 @@
+// The keyed table behind the string table and the catalogue: its fixed hash
+// and chains, the walking order the Languages menu shows, exact keys.
+#include "TextKit.h"
+
 #include "i18n/KeyedTable.h"
 #include "i18n/StringTable.h"
 
-#include <QStringList>
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 using i18n::KeyedTable;
+using i18ntest::u16;
+using i18ntest::u8;
 
 namespace {
 
-QStringList walkOf(const KeyedTable<int>& table) {
-    QStringList keys;
-    table.walk([&](const QString& key, int) { keys << key; });
+std::vector<std::string> walkOf(const KeyedTable<int>& table) {
+    std::vector<std::string> keys;
+    table.walk([&](const std::u16string& key, int) { keys.push_back(u8(key)); });
     return keys;
 }
 
 } // namespace
 
-class TestKeyedTable : public QObject {
-    Q_OBJECT
-
-private slots:
-    void hashAndChain_data();
-    void hashAndChain();
-    void menuOrderWhateverTheInsertionOrder();
-    void sharedChainWalksNewestFirst_data();
-    void sharedChainWalksNewestFirst();
-    void keysMatchExactly();
-    void lookupOfAbsentKeyAddsIt();
-};
-
-void TestKeyedTable::hashAndChain_data() {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<quint32>("hash");
-    QTest::addColumn<int>("chain");
-
-    QTest::newRow("English") << QStringLiteral("English") << 1774572656u << 112;
-    QTest::newRow("Polski") << QStringLiteral("Polski") << 994555748u << 356;
-    QTest::newRow("Deutsch") << QStringLiteral("Deutsch") << 4228631000u << 472;
-    QTest::newRow("Français") << QStringLiteral("Français") << 3089748349u << 381;
-    QTest::newRow("Español") << QStringLiteral("Español") << 2132563215u << 271;
-    QTest::newRow("Italiano") << QStringLiteral("Italiano") << 3750119663u << 239;
-    QTest::newRow("Dansk") << QStringLiteral("Dansk") << 3799784137u << 201;
-    QTest::newRow("Suomi") << QStringLiteral("Suomi") << 2153121993u << 201;
-    QTest::newRow("empty") << QString() << 0u << 0;
-    // Two UTF-16 units, not one code point.
-    QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80") << 3631420675u << 259;
+TEST_CASE("Hash and chain of a key") {
+    const struct {
+        std::u16string key;
+        std::uint32_t hash;
+        std::size_t chain;
+    } cases[] = {
+        {u"English", 1774572656u, 112},
+        {u"Polski", 994555748u, 356},
+        {u"Deutsch", 4228631000u, 472},
+        {u"Fran\u00E7ais", 3089748349u, 381},
+        {u"Espa\u00F1ol", 2132563215u, 271},
+        {u"Italiano", 3750119663u, 239},
+        {u"Dansk", 3799784137u, 201},
+        {u"Suomi", 2153121993u, 201},
+        {u"", 0u, 0},
+        // Two UTF-16 units, not one code point.
+        {u"\U0001F600", 3631420675u, 259},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.key);
+        CHECK(KeyedTable<int>::hash(c.key) == c.hash);
+        CHECK(KeyedTable<int>::chainOf(c.key) == c.chain);
+    }
 }
 
-void TestKeyedTable::hashAndChain() {
-    QFETCH(QString, key);
-    QFETCH(quint32, hash);
-    QFETCH(int, chain);
-
-    QCOMPARE(KeyedTable<int>::hash(key), hash);
-    QCOMPARE(KeyedTable<int>::chainOf(key), std::size_t(chain));
-}
-
-void TestKeyedTable::menuOrderWhateverTheInsertionOrder() {
-    const QStringList menuOrder = {"English", "Italiano", "Español",
-                                   "Polski",  "Français", "Deutsch"};
-    QStringList insertion = menuOrder;
+TEST_CASE("The menu order does not depend on the order of insertion") {
+    const std::vector<std::string> menuOrder = {"English", "Italiano", "Español",
+                                                "Polski",  "Français", "Deutsch"};
+    std::vector<std::string> insertion = menuOrder;
     std::sort(insertion.begin(), insertion.end());
     int orders = 0;
     do {
         KeyedTable<int> table;
-        for (const QString& name : insertion)
-            table[name] = 1;
-        QVERIFY2(walkOf(table) == menuOrder, qPrintable(insertion.join(QLatin1Char(','))));
+        for (const std::string& name : insertion)
+            table[u16(name)] = 1;
+        CAPTURE(insertion);
+        CHECK(walkOf(table) == menuOrder);
         ++orders;
     } while (std::next_permutation(insertion.begin(), insertion.end()));
-    QCOMPARE(orders, 720);
+    CHECK(orders == 720);
 }
 
-void TestKeyedTable::sharedChainWalksNewestFirst_data() {
-    QTest::addColumn<QStringList>("insertion");
-    QTest::addColumn<QStringList>("walk");
-
-    QTest::newRow("Dansk then Suomi")
-        << QStringList{"Dansk", "Suomi"} << QStringList{"Suomi", "Dansk"};
-    QTest::newRow("Suomi then Dansk")
-        << QStringList{"Suomi", "Dansk"} << QStringList{"Dansk", "Suomi"};
-    // Setting a key that is already there does not move it to the head.
-    QTest::newRow("Dansk set again")
-        << QStringList{"Dansk", "Suomi", "Dansk"} << QStringList{"Suomi", "Dansk"};
-    QTest::newRow("among the others") << QStringList{"Deutsch", "Suomi",  "English", "Français",
-                                                     "Dansk",   "Polski", "Español", "Italiano"}
-                                      << QStringList{"English", "Dansk",  "Suomi",    "Italiano",
-                                                     "Español", "Polski", "Français", "Deutsch"};
+TEST_CASE("Keys that share a chain walk newest first") {
+    const struct {
+        const char* what;
+        std::vector<std::string> insertion;
+        std::vector<std::string> walk;
+    } cases[] = {
+        {"Dansk then Suomi", {"Dansk", "Suomi"}, {"Suomi", "Dansk"}},
+        {"Suomi then Dansk", {"Suomi", "Dansk"}, {"Dansk", "Suomi"}},
+        // Setting a key that is already there does not move it to the head.
+        {"Dansk set again", {"Dansk", "Suomi", "Dansk"}, {"Suomi", "Dansk"}},
+        {"among the others",
+         {"Deutsch", "Suomi", "English", "Français", "Dansk", "Polski", "Español", "Italiano"},
+         {"English", "Dansk", "Suomi", "Italiano", "Español", "Polski", "Français", "Deutsch"}},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        KeyedTable<int> table;
+        int value = 0;
+        for (const std::string& key : c.insertion)
+            table[u16(key)] = ++value;
+        CHECK(walkOf(table) == c.walk);
+        CHECK(table.size() == c.walk.size());
+    }
 }
 
-void TestKeyedTable::sharedChainWalksNewestFirst() {
-    QFETCH(QStringList, insertion);
-    QFETCH(QStringList, walk);
-
+TEST_CASE("Keys match exactly") {
+    const std::u16string keys[] = {u"English", u"english", u"English ", u" English", u"ENGLISH"};
     KeyedTable<int> table;
     int value = 0;
-    for (const QString& key : insertion)
+    for (const std::u16string& key : keys)
         table[key] = ++value;
-    QCOMPARE(walkOf(table), walk);
-    QCOMPARE(table.size(), std::size_t(walk.size()));
-}
 
-void TestKeyedTable::keysMatchExactly() {
-    const QStringList keys = {"English", "english", "English ", " English", "ENGLISH"};
-    KeyedTable<int> table;
-    for (int i = 0; i < keys.size(); ++i)
-        table[keys[i]] = i + 1;
-
-    QCOMPARE(table.size(), std::size_t(keys.size()));
-    for (int i = 0; i < keys.size(); ++i) {
-        const int* value = table.find(keys[i]);
-        QVERIFY2(value, qPrintable(keys[i]));
-        QCOMPARE(*value, i + 1);
+    REQUIRE(table.size() == std::size(keys));
+    value = 0;
+    for (const std::u16string& key : keys) {
+        CAPTURE(key);
+        const int* found = table.find(key);
+        REQUIRE(found);
+        CHECK(*found == ++value);
     }
-    QVERIFY(!table.find(QStringLiteral("EngLish")));
-    QVERIFY(!table.find(QString()));
-    QCOMPARE(table.size(), std::size_t(keys.size())); // find adds nothing
+    CHECK_FALSE(table.find(u"EngLish"));
+    CHECK_FALSE(table.find(u""));
+    CHECK(table.size() == std::size(keys)); // find adds nothing
 }
 
-void TestKeyedTable::lookupOfAbsentKeyAddsIt() {
+TEST_CASE("A lookup of an absent key adds it with the empty text") {
     i18n::StringTable strings;
-    strings[QStringLiteral("tGenYES")] = QStringLiteral("Yes");
+    strings[u"tGenYES"] = u"Yes";
 
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenOK")), QString());
-    QCOMPARE(strings.size(), std::size_t(2));
-    const QString* added = strings.find(QStringLiteral("tGenOK"));
-    QVERIFY(added);
-    QVERIFY(added->isEmpty());
+    CHECK(i18n::LookupText(strings, u"tGenOK") == u"");
+    CHECK(strings.size() == 2);
+    const std::u16string* added = strings.find(u"tGenOK");
+    REQUIRE(added);
+    CHECK(added->empty());
 
     // A present key gives its text and adds nothing; the case of a key counts.
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenYES")), QStringLiteral("Yes"));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenOK")), QString());
-    QCOMPARE(strings.size(), std::size_t(2));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tgenyes")), QString());
-    QCOMPARE(strings.size(), std::size_t(3));
+    CHECK(i18n::LookupText(strings, u"tGenYES") == u"Yes");
+    CHECK(i18n::LookupText(strings, u"tGenOK") == u"");
+    CHECK(strings.size() == 2);
+    CHECK(i18n::LookupText(strings, u"tgenyes") == u"");
+    CHECK(strings.size() == 3);
 }
-
-QTEST_APPLESS_MAIN(TestKeyedTable)
-#include "test_keyed_table.moc"

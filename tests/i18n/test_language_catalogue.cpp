@@ -1,22 +1,27 @@
+// The catalogue of installed languages: menu order, the settled language
+// code, files without a display name, what a store may hold besides, and
+// the switch from the Languages menu.
 #include "LanguageStoreKit.h"
 
 #include "i18n/LanguageCatalogue.h"
 #include "i18n/LanguageLoader.h"
 #include "i18n/StringTable.h"
 
-#include <QTest>
+#include <doctest/doctest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace i18ntest;
-
-Q_DECLARE_METATYPE(QList<i18ntest::ZipEntry>)
 
 namespace {
 
@@ -30,38 +35,36 @@ constexpr Language Languages[] = {
 };
 
 // The language files of `names`, in that order.
-QList<ZipEntry> filesOf(const QStringList& names) {
-    QList<ZipEntry> files;
-    for (const QString& name : names) {
+std::vector<ZipEntry> filesOf(const std::vector<std::string>& names) {
+    std::vector<ZipEntry> files;
+    for (const std::string& name : names) {
         for (const Language& language : Languages) {
-            if (name == QString::fromUtf8(language.name))
-                files << fileEntry(QLatin1String(language.code) + ".language", languageFile(name));
+            if (name == language.name)
+                files.push_back(
+                    fileEntry(std::string(language.code) + ".language", languageFile(name)));
         }
     }
     return files;
 }
 
-QStringList names(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* item : items)
-        out << QString::fromUtf8(item);
-    return out;
-}
-
-QByteArray pictureBytes() {
-    return QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000"
-                               "1f15c4890000000d49444154789c6360000002000001e221bc330000000049"
-                               "454e44ae426082");
+std::string pictureBytes() {
+    static constexpr unsigned char Png[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+        0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9c, 0x63, 0x60, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0xe2, 0x21, 0xbc, 0x33, 0x00,
+        0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    return std::string(std::begin(Png), std::end(Png));
 }
 
 // Tells whether anybody opened the FIFO at `path` for reading while it ran,
 // and lets such a reader go on (it reads the end of the file at once).
 class FifoWitness {
 public:
-    explicit FifoWitness(const QString& path)
-        : thread_([this, name = QFile::encodeName(path)] {
+    explicit FifoWitness(const fs::path& path)
+        : thread_([this, name = path.string()] {
               while (!done_) {
-                  const int end = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  const int end = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                   if (end >= 0) {
                       opened_ = true;
                       ::close(end);
@@ -88,121 +91,87 @@ private:
 
 } // namespace
 
-class TestLanguageCatalogue : public QObject {
-    Q_OBJECT
+TEST_CASE("The menu lists the languages in walking order") {
+    const std::vector<std::string> six = {"English",  "Polski",  "Deutsch",
+                                          "Français", "Español", "Italiano"};
+    const std::vector<std::string> sixMenu = {"English=en_GB", "Italiano=it_IT", "Español=es_ES",
+                                              "Polski=pl_PL",  "Français=fr_FR", "Deutsch=de_DE"};
+    const std::vector<std::string> reversed(six.rbegin(), six.rend());
+    const std::vector<std::string> shuffled = {"Français", "English", "Deutsch",
+                                               "Italiano", "Polski",  "Español"};
 
-private slots:
-    void menuOrder_data();
-    void menuOrder();
-    void settlesLanguage_data();
-    void settlesLanguage();
-    void fileWithoutDisplayName_data();
-    void fileWithoutDisplayName();
-    void otherFilesChangeNothing_data();
-    void otherFilesChangeNothing();
-    void folderStoreReadsOnlyRegularFiles();
-    void emptyStoreGivesEmptyCatalogue_data();
-    void emptyStoreGivesEmptyCatalogue();
-    void languageCode_data();
-    void languageCode();
-    void switchLanguage_data();
-    void switchLanguage();
-};
+    const struct {
+        const char* what;
+        bool asFolder;
+        std::vector<std::string> files; // display names in store order
+        std::vector<std::string> menu;
+    } cases[] = {
+        {"folder", true, six, sixMenu},
+        {"folder, files written in reverse", true, reversed, sixMenu},
+        {"archive", false, six, sixMenu},
+        {"archive reversed", false, reversed, sixMenu},
+        {"archive shuffled", false, shuffled, sixMenu},
+        {"archive, Dansk before Suomi",
+         false,
+         {"Deutsch", "Dansk", "English", "Suomi"},
+         {"English=en_GB", "Suomi=fi_FI", "Dansk=da_DK", "Deutsch=de_DE"}},
+        {"archive, Suomi before Dansk",
+         false,
+         {"Suomi", "Deutsch", "English", "Dansk"},
+         {"English=en_GB", "Dansk=da_DK", "Suomi=fi_FI", "Deutsch=de_DE"}},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        Sandbox sandbox;
+        REQUIRE(sandbox.isValid());
+        REQUIRE(writeStore(sandbox.storePath(), filesOf(c.files), c.asFolder));
 
-void TestLanguageCatalogue::menuOrder_data() {
-    QTest::addColumn<bool>("asFolder");
-    QTest::addColumn<QStringList>("files"); // display names in store order
-    QTest::addColumn<QStringList>("menu");
-
-    const QStringList six =
-        names({"English", "Polski", "Deutsch", "Français", "Español", "Italiano"});
-    const QStringList sixMenu = {"English=en_GB", "Italiano=it_IT", "Español=es_ES",
-                                 "Polski=pl_PL",  "Français=fr_FR", "Deutsch=de_DE"};
-    QStringList reversed = six;
-    std::reverse(reversed.begin(), reversed.end());
-    const QStringList shuffled =
-        names({"Français", "English", "Deutsch", "Italiano", "Polski", "Español"});
-
-    QTest::newRow("folder") << true << six << sixMenu;
-    QTest::newRow("folder, files written in reverse") << true << reversed << sixMenu;
-    QTest::newRow("archive") << false << six << sixMenu;
-    QTest::newRow("archive reversed") << false << reversed << sixMenu;
-    QTest::newRow("archive shuffled") << false << shuffled << sixMenu;
-    QTest::newRow("archive, Dansk before Suomi")
-        << false << names({"Deutsch", "Dansk", "English", "Suomi"})
-        << QStringList{"English=en_GB", "Suomi=fi_FI", "Dansk=da_DK", "Deutsch=de_DE"};
-    QTest::newRow("archive, Suomi before Dansk")
-        << false << names({"Suomi", "Deutsch", "English", "Dansk"})
-        << QStringList{"English=en_GB", "Dansk=da_DK", "Suomi=fi_FI", "Deutsch=de_DE"};
+        i18n::LanguageCatalogue catalogue;
+        std::u16string language = u"en_GB";
+        i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
+        CHECK(menuOf(catalogue) == c.menu);
+        CHECK(catalogue.size() == c.menu.size());
+        CHECK(language == u"en_GB");
+        CHECK(sandbox.strayFiles().empty());
+    }
 }
 
-void TestLanguageCatalogue::menuOrder() {
-    QFETCH(bool, asFolder);
-    QFETCH(QStringList, files);
-    QFETCH(QStringList, menu);
+TEST_CASE("The language code is settled on a catalogued one or en_GB") {
+    const struct {
+        const char* what;
+        bool withEnglish;
+        std::u16string language;
+        std::u16string settled;
+    } cases[] = {
+        {"catalogued code is kept", true, u"de_DE", u"de_DE"},
+        {"catalogued English is kept", true, u"en_GB", u"en_GB"},
+        {"code that is not catalogued", true, u"it_IT", u"en_GB"},
+        {"code in capitals", true, u"DE_DE", u"en_GB"},
+        {"code in small letters", true, u"de_de", u"en_GB"},
+        {"display name instead of code", true, u"Deutsch", u"en_GB"},
+        {"file name instead of code", true, u"de_DE.language", u"en_GB"},
+        {"code with a blank", true, u"de_DE ", u"en_GB"},
+        {"empty code", true, u"", u"en_GB"},
+        {"English not catalogued", false, u"it_IT", u"en_GB"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        Sandbox sandbox;
+        REQUIRE(sandbox.isValid());
+        const std::vector<std::string> files =
+            c.withEnglish ? std::vector<std::string>{"Deutsch", "English", "Français"}
+                          : std::vector<std::string>{"Deutsch", "Français"};
+        REQUIRE(writeStore(sandbox.storePath(), filesOf(files), true));
 
-    Sandbox sandbox;
-    QVERIFY(sandbox.isValid());
-    QVERIFY(writeStore(sandbox.storePath(), filesOf(files), asFolder));
-
-    i18n::LanguageCatalogue catalogue;
-    QString language = QStringLiteral("en_GB");
-    i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
-    QCOMPARE(menuOf(catalogue), menu);
-    QCOMPARE(catalogue.size(), std::size_t(menu.size()));
-    QCOMPARE(language, QStringLiteral("en_GB"));
-    QCOMPARE(sandbox.strayFiles(), QStringList());
+        i18n::LanguageCatalogue catalogue;
+        std::u16string language = c.language;
+        i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
+        CHECK(language == c.settled);
+        CHECK(catalogue.size() == files.size());
+    }
 }
 
-void TestLanguageCatalogue::settlesLanguage_data() {
-    QTest::addColumn<bool>("withEnglish");
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("settled");
-
-    QTest::newRow("catalogued code is kept") << true << "de_DE"
-                                             << "de_DE";
-    QTest::newRow("catalogued English is kept") << true << "en_GB"
-                                                << "en_GB";
-    QTest::newRow("code that is not catalogued") << true << "it_IT"
-                                                 << "en_GB";
-    QTest::newRow("code in capitals") << true << "DE_DE"
-                                      << "en_GB";
-    QTest::newRow("code in small letters") << true << "de_de"
-                                           << "en_GB";
-    QTest::newRow("display name instead of code") << true << "Deutsch"
-                                                  << "en_GB";
-    QTest::newRow("file name instead of code") << true << "de_DE.language"
-                                               << "en_GB";
-    QTest::newRow("code with a blank") << true << "de_DE "
-                                       << "en_GB";
-    QTest::newRow("empty code") << true << ""
-                                << "en_GB";
-    QTest::newRow("English not catalogued") << false << "it_IT"
-                                            << "en_GB";
-}
-
-void TestLanguageCatalogue::settlesLanguage() {
-    QFETCH(bool, withEnglish);
-    QFETCH(QString, language);
-    QFETCH(QString, settled);
-
-    Sandbox sandbox;
-    QVERIFY(sandbox.isValid());
-    const QStringList files =
-        withEnglish ? names({"Deutsch", "English", "Français"}) : names({"Deutsch", "Français"});
-    QVERIFY(writeStore(sandbox.storePath(), filesOf(files), true));
-
-    i18n::LanguageCatalogue catalogue;
-    i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
-    QCOMPARE(language, settled);
-    QCOMPARE(catalogue.size(), std::size_t(files.size()));
-}
-
-void TestLanguageCatalogue::fileWithoutDisplayName_data() {
-    QTest::addColumn<bool>("asFolder");
-    QTest::addColumn<QList<ZipEntry>>("files");
-    QTest::addColumn<QStringList>("menu");
-
+TEST_CASE("Files without a display name share the entry of the empty name") {
     const ZipEntry english = fileEntry("en_GB.language", languageFile("English"));
     const ZipEntry noGroup =
         fileEntry("nogroup.language", "[Texts]\r\ntGenOK = OK\r\ntLangFileNAME = Elsewhere\r\n");
@@ -213,239 +182,281 @@ void TestLanguageCatalogue::fileWithoutDisplayName_data() {
         fileEntry("sv_SE.language", "[language file]\r\ntlangfilename = Svenska\r\n");
     const ZipEntry emptyFile = fileEntry("empty.language", "");
 
-    QTest::newRow("folder, no group")
-        << true << QList<ZipEntry>{english, noGroup} << QStringList{"=nogroup", "English=en_GB"};
-    QTest::newRow("folder, group without the name")
-        << true << QList<ZipEntry>{noKey, english} << QStringList{"=nokey", "English=en_GB"};
-    QTest::newRow("folder, empty file")
-        << true << QList<ZipEntry>{english, emptyFile} << QStringList{"=empty", "English=en_GB"};
-    QTest::newRow("folder, names in small letters")
-        << true << QList<ZipEntry>{smallLetters, english}
-        << QStringList{"English=en_GB", "Svenska=sv_SE"};
-    // All files without a name share one entry; the one read later sets its code.
-    QTest::newRow("archive, no group then no name")
-        << false << QList<ZipEntry>{noGroup, english, noKey, smallLetters}
-        << QStringList{"=nokey", "English=en_GB", "Svenska=sv_SE"};
-    QTest::newRow("archive, no name then no group")
-        << false << QList<ZipEntry>{noKey, smallLetters, english, noGroup}
-        << QStringList{"=nogroup", "English=en_GB", "Svenska=sv_SE"};
-}
-
-void TestLanguageCatalogue::fileWithoutDisplayName() {
-    QFETCH(bool, asFolder);
-    QFETCH(QList<ZipEntry>, files);
-    QFETCH(QStringList, menu);
-
-    Sandbox sandbox;
-    QVERIFY(sandbox.isValid());
-    QVERIFY(writeStore(sandbox.storePath(), files, asFolder));
-
-    i18n::LanguageCatalogue catalogue;
-    QString language = QStringLiteral("en_GB");
-    i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
-    QCOMPARE(menuOf(catalogue), menu);
-    QCOMPARE(sandbox.strayFiles(), QStringList());
-}
-
-void TestLanguageCatalogue::otherFilesChangeNothing_data() {
-    QTest::addColumn<bool>("asFolder");
-
-    QTest::newRow("folder") << true;
-    QTest::newRow("archive") << false;
-}
-
-void TestLanguageCatalogue::otherFilesChangeNothing() {
-    QFETCH(bool, asFolder);
-
-    Sandbox sandbox;
-    QVERIFY(sandbox.isValid());
-    const QByteArray italiano = languageFile("Italiano");
-    QList<ZipEntry> files = {
-        fileEntry("flag.png", pictureBytes()),
-        fileEntry("de_DE.language", languageFile("Deutsch", {{"tGenOK", "Gut"}})),
-        fileEntry("notes.txt", italiano),
-        fileEntry("it_IT.language.bak", italiano),
-        fileEntry("it_IT.lang", italiano),
-        fileEntry("it_IT.languages", italiano),
-        fileEntry("it_IT", italiano),
-        fileEntry("it_IT.LANGUAGE", italiano),
-        {"pictures", {}, ZipEntry::Kind::Folder},
-        fileEntry("pictures/it_IT.language", italiano),
-        {"folder.language", {}, ZipEntry::Kind::Folder},
-        fileEntry("en_GB.language", languageFile("English", {{"tGenOK", "OK"}})),
-        fileEntry("logo.png", pictureBytes()),
+    const struct {
+        const char* what;
+        bool asFolder;
+        std::vector<ZipEntry> files;
+        std::vector<std::string> menu;
+    } cases[] = {
+        {"folder, no group", true, {english, noGroup}, {"=nogroup", "English=en_GB"}},
+        {"folder, group without the name", true, {noKey, english}, {"=nokey", "English=en_GB"}},
+        {"folder, empty file", true, {english, emptyFile}, {"=empty", "English=en_GB"}},
+        {"folder, names in small letters",
+         true,
+         {smallLetters, english},
+         {"English=en_GB", "Svenska=sv_SE"}},
+        // All files without a name share one entry; the one read later sets its code.
+        {"archive, no group then no name",
+         false,
+         {noGroup, english, noKey, smallLetters},
+         {"=nokey", "English=en_GB", "Svenska=sv_SE"}},
+        {"archive, no name then no group",
+         false,
+         {noKey, smallLetters, english, noGroup},
+         {"=nogroup", "English=en_GB", "Svenska=sv_SE"}},
     };
-    QVERIFY(writeStore(sandbox.storePath(), files, asFolder));
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        Sandbox sandbox;
+        REQUIRE(sandbox.isValid());
+        REQUIRE(writeStore(sandbox.storePath(), c.files, c.asFolder));
 
-    i18n::LanguageCatalogue catalogue;
-    QString language = QStringLiteral("de_DE");
-    i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
-    QCOMPARE(menuOf(catalogue), (QStringList{"English=en_GB", "Deutsch=de_DE"}));
-    QCOMPARE(language, QStringLiteral("de_DE"));
-
-    i18n::StringTable strings;
-    QVERIFY(i18n::LoadLanguage(sandbox.storePath(), QStringLiteral("de_DE"), strings));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenOK")), QStringLiteral("Gut"));
-    QVERIFY(!i18n::LoadLanguage(sandbox.storePath(), QStringLiteral("it_IT"), strings));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tLangFileNAME")), QStringLiteral("Deutsch"));
-    QCOMPARE(sandbox.strayFiles(), QStringList());
+        i18n::LanguageCatalogue catalogue;
+        std::u16string language = u"en_GB";
+        i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
+        CHECK(menuOf(catalogue) == c.menu);
+        CHECK(sandbox.strayFiles().empty());
+    }
 }
 
-void TestLanguageCatalogue::folderStoreReadsOnlyRegularFiles() {
-    Sandbox sandbox;
-    QVERIFY(sandbox.isValid());
-    const QString store = sandbox.storePath();
-    const QString linked = sandbox.outsidePath() + "/linked.txt";
-    QVERIFY(writeFile(linked, languageFile("Linked", {{"tGenOK", "linked"}})));
-    QVERIFY(writeStore(store,
-                       {fileEntry("en_GB.language", languageFile("English", {{"tGenOK", "OK"}})),
-                        {"li_NK.language", linked.toUtf8(), ZipEntry::Kind::Link},
-                        {"null.language", "/dev/null", ZipEntry::Kind::Link}},
-                       true));
-    QCOMPARE(::mkfifo(QFile::encodeName(store + "/pipe.language").constData(), 0600), 0);
+TEST_CASE("Other files in the store change nothing") {
+    for (const bool asFolder : {true, false}) {
+        CAPTURE(asFolder);
+        Sandbox sandbox;
+        REQUIRE(sandbox.isValid());
+        const std::string italiano = languageFile("Italiano");
+        const std::vector<ZipEntry> files = {
+            fileEntry("flag.png", pictureBytes()),
+            fileEntry("de_DE.language", languageFile("Deutsch", {{"tGenOK", "Gut"}})),
+            fileEntry("notes.txt", italiano),
+            fileEntry("it_IT.language.bak", italiano),
+            fileEntry("it_IT.lang", italiano),
+            fileEntry("it_IT.languages", italiano),
+            fileEntry("it_IT", italiano),
+            fileEntry("it_IT.LANGUAGE", italiano),
+            folderEntry("pictures"),
+            fileEntry("pictures/it_IT.language", italiano),
+            folderEntry("folder.language"),
+            fileEntry("en_GB.language", languageFile("English", {{"tGenOK", "OK"}})),
+            fileEntry("logo.png", pictureBytes()),
+        };
+        REQUIRE(writeStore(sandbox.storePath(), files, asFolder));
 
-    FifoWitness witness(store + "/pipe.language");
+        i18n::LanguageCatalogue catalogue;
+        std::u16string language = u"de_DE";
+        i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
+        CHECK(menuOf(catalogue) == std::vector<std::string>{"English=en_GB", "Deutsch=de_DE"});
+        CHECK(language == u"de_DE");
+
+        i18n::StringTable strings;
+        CHECK(i18n::LoadLanguage(sandbox.storePath(), u"de_DE", strings));
+        CHECK(i18n::LookupText(strings, u"tGenOK") == u"Gut");
+        CHECK_FALSE(i18n::LoadLanguage(sandbox.storePath(), u"it_IT", strings));
+        CHECK(i18n::LookupText(strings, u"tLangFileNAME") == u"Deutsch");
+        CHECK(sandbox.strayFiles().empty());
+    }
+}
+
+TEST_CASE("A folder store reads only regular files") {
+    Sandbox sandbox;
+    REQUIRE(sandbox.isValid());
+    const fs::path store = sandbox.storePath();
+    const fs::path linked = sandbox.outsidePath() / "linked.txt";
+    REQUIRE(writeBytes(linked, languageFile("Linked", {{"tGenOK", "linked"}})));
+    REQUIRE(writeStore(store,
+                       {fileEntry("en_GB.language", languageFile("English", {{"tGenOK", "OK"}})),
+                        linkEntry("li_NK.language", utf8Of(linked)),
+                        linkEntry("null.language", "/dev/null")},
+                       true));
+    REQUIRE(::mkfifo((store / "pipe.language").c_str(), 0600) == 0);
+
+    FifoWitness witness(store / "pipe.language");
     i18n::LanguageCatalogue catalogue;
-    QString language = QStringLiteral("li_NK");
+    std::u16string language = u"li_NK";
     i18n::BuildLanguageCatalogue(store, catalogue, language);
     i18n::StringTable strings;
-    QVERIFY(!i18n::LoadLanguage(store, QStringLiteral("pipe"), strings));
-    QVERIFY(!i18n::LoadLanguage(store, QStringLiteral("null"), strings));
-    QVERIFY(!witness.stop());
+    CHECK_FALSE(i18n::LoadLanguage(store, u"pipe", strings));
+    CHECK_FALSE(i18n::LoadLanguage(store, u"null", strings));
+    CHECK_FALSE(witness.stop());
 
-    QCOMPARE(menuOf(catalogue), (QStringList{"Linked=li_NK", "English=en_GB"}));
-    QCOMPARE(language, QStringLiteral("li_NK"));
-    QCOMPARE(strings.size(), std::size_t(0));
-    QVERIFY(i18n::LoadLanguage(store, language, strings));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenOK")), QStringLiteral("linked"));
+    CHECK(menuOf(catalogue) == std::vector<std::string>{"Linked=li_NK", "English=en_GB"});
+    CHECK(language == u"li_NK");
+    CHECK(strings.size() == 0);
+    CHECK(i18n::LoadLanguage(store, language, strings));
+    CHECK(i18n::LookupText(strings, u"tGenOK") == u"linked");
 }
 
-void TestLanguageCatalogue::emptyStoreGivesEmptyCatalogue_data() {
-    QTest::addColumn<QString>("store");
-
-    QTest::newRow("nothing at the store path") << "missing";
-    QTest::newRow("empty file") << "empty";
-    QTest::newRow("empty folder") << "folder";
-    QTest::newRow("folder without language files") << "pictures";
-    QTest::newRow("archive without language files") << "archive";
-    QTest::newRow("file that is not an archive") << "text";
-}
-
-void TestLanguageCatalogue::emptyStoreGivesEmptyCatalogue() {
-    QFETCH(QString, store);
-
+// A language file that turns into a pipe between being looked at and being
+// opened must not stop start-up waiting for a writer that never comes. The
+// file and a pipe take turns under one name while the store is read again
+// and again; were a pipe ever opened to wait for a writer, this would hang.
+TEST_CASE("A pipe swapped in for a language file cannot hang start-up") {
     Sandbox sandbox;
-    QVERIFY(sandbox.isValid());
-    const QString path = sandbox.storePath();
-    const QList<ZipEntry> others = {
-        fileEntry("flag.png", pictureBytes()),
-        fileEntry("readme.txt", "[LANGUAGE FILE]\ntLangFileNAME = X\n")};
-    if (store == "empty")
-        QVERIFY(writeFile(path, QByteArray()));
-    else if (store == "folder")
-        QVERIFY(QDir().mkpath(path));
-    else if (store == "pictures" || store == "archive")
-        QVERIFY(writeStore(path, others, store == "pictures"));
-    else if (store == "text")
-        QVERIFY(writeFile(path, languageFile("English")));
+    REQUIRE(sandbox.isValid());
+    const fs::path store = sandbox.storePath();
+    REQUIRE(writeStore(
+        store, {fileEntry("en_GB.language", languageFile("English", {{"tGenOK", "OK"}}))}, true));
+    const fs::path file = sandbox.outsidePath() / "file";
+    const fs::path pipe = sandbox.outsidePath() / "pipe";
+    const fs::path swapped = store / "sw_AP.language";
 
-    i18n::LanguageCatalogue catalogue;
-    QString language = QStringLiteral("de_DE");
-    i18n::BuildLanguageCatalogue(path, catalogue, language);
-    QCOMPARE(catalogue.size(), std::size_t(0));
-    QCOMPARE(menuOf(catalogue), QStringList());
-    QCOMPARE(language, QStringLiteral("en_GB"));
-
-    i18n::StringTable strings;
-    QVERIFY(!i18n::LoadLanguage(path, language, strings));
-    QCOMPARE(strings.size(), std::size_t(0));
-    QCOMPARE(sandbox.strayFiles(), QStringList());
+    std::atomic<bool> done{false};
+    std::atomic<long> swaps{0};
+    std::thread swapper([&] {
+        std::error_code error;
+        while (!done) {
+            const bool ok = writeBytes(file, languageFile("Swapped", {{"tGenOK", "swapped"}})) &&
+                            ::mkfifo(pipe.c_str(), 0600) == 0;
+            if (!ok)
+                break;
+            fs::rename(file, swapped, error);
+            fs::rename(pipe, swapped, error);
+            ++swaps;
+        }
+    });
+    int loaded = 0;
+    int refused = 0;
+    for (int round = 0; round < 2000; ++round) {
+        i18n::LanguageCatalogue catalogue;
+        std::u16string language = u"sw_AP";
+        i18n::BuildLanguageCatalogue(store, catalogue, language);
+        i18n::StringTable strings;
+        if (i18n::LoadLanguage(store, u"sw_AP", strings)) {
+            ++loaded;
+            CHECK(i18n::LookupText(strings, u"tGenOK") == u"swapped");
+        } else {
+            ++refused;
+        }
+    }
+    done = true;
+    swapper.join();
+    CAPTURE(loaded);
+    CAPTURE(refused);
+    CHECK(swaps > 0);
+    CHECK(loaded + refused == 2000);
 }
 
-void TestLanguageCatalogue::languageCode_data() {
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("code");
+TEST_CASE("A store without languages gives an empty catalogue") {
+    enum class Store { Missing, Empty, Folder, Pictures, Archive, Text };
+    const struct {
+        const char* what;
+        Store store;
+    } cases[] = {
+        {"nothing at the store path", Store::Missing},
+        {"empty file", Store::Empty},
+        {"empty folder", Store::Folder},
+        {"folder without language files", Store::Pictures},
+        {"archive without language files", Store::Archive},
+        {"file that is not an archive", Store::Text},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        Sandbox sandbox;
+        REQUIRE(sandbox.isValid());
+        const fs::path path = sandbox.storePath();
+        const std::vector<ZipEntry> others = {
+            fileEntry("flag.png", pictureBytes()),
+            fileEntry("readme.txt", "[LANGUAGE FILE]\ntLangFileNAME = X\n")};
+        switch (c.store) {
+        case Store::Missing:
+            break;
+        case Store::Empty:
+            REQUIRE(writeBytes(path, ""));
+            break;
+        case Store::Folder:
+            REQUIRE(fs::create_directories(path));
+            break;
+        case Store::Pictures:
+        case Store::Archive:
+            REQUIRE(writeStore(path, others, c.store == Store::Pictures));
+            break;
+        case Store::Text:
+            REQUIRE(writeBytes(path, languageFile("English")));
+            break;
+        }
 
-    QTest::newRow("plain") << "en_GB.language"
-                           << "en_GB";
-    QTest::newRow("only the last extension") << "en_GB.old.language"
-                                             << "en_GB.old";
-    QTest::newRow("leading dot starts no extension") << ".language"
-                                                     << ".language";
-    QTest::newRow("hidden file with extension") << ".hidden.language"
-                                                << ".hidden";
-    QTest::newRow("no extension") << "en_GB"
-                                  << "en_GB";
-    QTest::newRow("trailing dot") << "en_GB."
-                                  << "en_GB";
+        i18n::LanguageCatalogue catalogue;
+        std::u16string language = u"de_DE";
+        i18n::BuildLanguageCatalogue(path, catalogue, language);
+        CHECK(catalogue.size() == 0);
+        CHECK(menuOf(catalogue).empty());
+        CHECK(language == u"en_GB");
+
+        i18n::StringTable strings;
+        CHECK_FALSE(i18n::LoadLanguage(path, language, strings));
+        CHECK(strings.size() == 0);
+        CHECK(sandbox.strayFiles().empty());
+    }
 }
 
-void TestLanguageCatalogue::languageCode() {
-    QFETCH(QString, fileName);
-    QFETCH(QString, code);
-
-    QCOMPARE(i18n::languageCodeOf(fileName), code);
+TEST_CASE("The code of a language file name") {
+    const struct {
+        const char* what;
+        std::u16string fileName;
+        std::u16string code;
+    } cases[] = {
+        {"plain", u"en_GB.language", u"en_GB"},
+        {"only the last extension", u"en_GB.old.language", u"en_GB.old"},
+        {"leading dot starts no extension", u".language", u".language"},
+        {"hidden file with extension", u".hidden.language", u".hidden"},
+        {"no extension", u"en_GB", u"en_GB"},
+        {"trailing dot", u"en_GB.", u"en_GB"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        CHECK(i18n::languageCodeOf(c.fileName) == c.code);
+    }
 }
 
-void TestLanguageCatalogue::switchLanguage_data() {
-    QTest::addColumn<qint64>("itemNumber");
-    QTest::addColumn<QString>("itemText");
-    QTest::addColumn<bool>("removeFile");
-    QTest::addColumn<bool>("result");
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<qint64>("currentItem");
-    QTest::addColumn<QString>("okText");
-
+TEST_CASE("Switching the language from the menu") {
     // The menu holds English (item 4, checked) and Deutsch (item 5). Every
     // language file on disk has been edited since English was loaded.
-    QTest::newRow("checked item") << qint64(4) << "English" << false << false << "en_GB"
-                                  << qint64(4) << "OK";
-    QTest::newRow("other item") << qint64(5) << "Deutsch" << false << true << "de_DE" << qint64(5)
-                                << "Gut";
-    QTest::newRow("other item whose file has gone")
-        << qint64(5) << "Deutsch" << true << true << "de_DE" << qint64(5) << "OK";
+    const struct {
+        const char* what;
+        std::int64_t itemNumber;
+        std::u16string itemText;
+        bool removeFile;
+        bool result;
+        std::u16string language;
+        std::int64_t currentItem;
+        std::u16string okText;
+    } cases[] = {
+        {"checked item", 4, u"English", false, false, u"en_GB", 4, u"OK"},
+        {"other item", 5, u"Deutsch", false, true, u"de_DE", 5, u"Gut"},
+        {"other item whose file has gone", 5, u"Deutsch", true, true, u"de_DE", 5, u"OK"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        Sandbox sandbox;
+        REQUIRE(sandbox.isValid());
+        const fs::path store = sandbox.storePath();
+        REQUIRE(
+            writeStore(store,
+                       {fileEntry("en_GB.language",
+                                  languageFile("English", {{"tGenOK", "OK"}, {"tGenNO", "No"}})),
+                        fileEntry("de_DE.language", languageFile("Deutsch", {{"tGenOK", "Alt"}}))},
+                       true));
+
+        i18n::LanguageCatalogue catalogue;
+        std::u16string current = u"en_GB";
+        i18n::BuildLanguageCatalogue(store, catalogue, current);
+        REQUIRE(menuOf(catalogue) == std::vector<std::string>{"English=en_GB", "Deutsch=de_DE"});
+        i18n::StringTable strings;
+        REQUIRE(i18n::LoadLanguage(store, current, strings));
+        std::int64_t currentLanguageItem = i18n::FirstLanguageItem;
+
+        REQUIRE(
+            writeBytes(store / "en_GB.language",
+                       languageFile("English", {{"tGenOK", "Reloaded"}, {"tGenNO", "Reloaded"}})));
+        REQUIRE(writeBytes(store / "de_DE.language", languageFile("Deutsch", {{"tGenOK", "Gut"}})));
+        if (c.removeFile)
+            REQUIRE(fs::remove(store / "de_DE.language"));
+
+        CHECK(i18n::SwitchLanguage(c.itemNumber, c.itemText, store, catalogue, strings, current,
+                                   currentLanguageItem) == c.result);
+        CHECK(current == c.language);
+        CHECK(currentLanguageItem == c.currentItem);
+        CHECK(i18n::LookupText(strings, u"tGenOK") == c.okText);
+        CHECK(i18n::LookupText(strings, u"tGenNO") == u"No");
+    }
 }
-
-void TestLanguageCatalogue::switchLanguage() {
-    QFETCH(qint64, itemNumber);
-    QFETCH(QString, itemText);
-    QFETCH(bool, removeFile);
-    QFETCH(bool, result);
-    QFETCH(QString, language);
-    QFETCH(qint64, currentItem);
-    QFETCH(QString, okText);
-
-    Sandbox sandbox;
-    QVERIFY(sandbox.isValid());
-    const QString store = sandbox.storePath();
-    QVERIFY(writeStore(
-        store,
-        {fileEntry("en_GB.language", languageFile("English", {{"tGenOK", "OK"}, {"tGenNO", "No"}})),
-         fileEntry("de_DE.language", languageFile("Deutsch", {{"tGenOK", "Alt"}}))},
-        true));
-
-    i18n::LanguageCatalogue catalogue;
-    QString current = QStringLiteral("en_GB");
-    i18n::BuildLanguageCatalogue(store, catalogue, current);
-    QCOMPARE(menuOf(catalogue), (QStringList{"English=en_GB", "Deutsch=de_DE"}));
-    i18n::StringTable strings;
-    QVERIFY(i18n::LoadLanguage(store, current, strings));
-    std::int64_t currentLanguageItem = i18n::FirstLanguageItem;
-
-    QVERIFY(writeFile(store + "/en_GB.language",
-                      languageFile("English", {{"tGenOK", "Reloaded"}, {"tGenNO", "Reloaded"}})));
-    QVERIFY(writeFile(store + "/de_DE.language", languageFile("Deutsch", {{"tGenOK", "Gut"}})));
-    if (removeFile)
-        QVERIFY(QFile::remove(store + "/de_DE.language"));
-
-    QCOMPARE(i18n::SwitchLanguage(itemNumber, itemText, store, catalogue, strings, current,
-                                  currentLanguageItem),
-             result);
-    QCOMPARE(current, language);
-    QCOMPARE(currentLanguageItem, currentItem);
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenOK")), okText);
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenNO")), QStringLiteral("No"));
-}
-
-QTEST_GUILESS_MAIN(TestLanguageCatalogue)
-#include "test_language_catalogue.moc"

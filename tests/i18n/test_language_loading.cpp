@@ -1,10 +1,16 @@
+// Loading a language into the string table: every key of every group, the
+// last occurrence winning, nothing taken before the first group, and a
+// failed load that changes nothing.
 #include "LanguageStoreKit.h"
 
+#include "i18n/LanguageCatalogue.h"
 #include "i18n/LanguageLoader.h"
 #include "i18n/StringTable.h"
 
-#include <QDir>
-#include <QTest>
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
 
 using namespace i18ntest;
 
@@ -12,157 +18,184 @@ namespace {
 
 i18n::StringTable tableWithTexts() {
     i18n::StringTable strings;
-    strings[QStringLiteral("tGenOK")] = QStringLiteral("OK");
-    strings[QStringLiteral("tMainGENERATE")] = QStringLiteral("Generate");
-    strings[QStringLiteral("tGenMESSAGE")] = QString();
+    strings[u"tGenOK"] = u"OK";
+    strings[u"tMainGENERATE"] = u"Generate";
+    strings[u"tGenMESSAGE"] = u"";
     return strings;
 }
 
 } // namespace
 
-class TestLanguageLoading : public QObject {
-    Q_OBJECT
+TEST_CASE("Every key of every group is loaded") {
+    const struct {
+        const char* what;
+        std::string file;
+        Texts present;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"later key wins in one group",
+         "[Texts]\r\ntGenOK = first\r\ntGenNO = No\r\ntGenOK = second\r\n",
+         {{"tGenOK", "second"}, {"tGenNO", "No"}},
+         {}},
+        {"later key wins across groups",
+         "[Buttons]\ntGenOK = first\n[Menu]\ntMenuQUIT = Quit\n[More]\ntGenOK = second\n",
+         {{"tGenOK", "second"}, {"tMenuQUIT", "Quit"}},
+         {}},
+        {"later key wins when a group comes back",
+         "[A]\ntGenOK = first\n[B]\ntGenNO = No\n[A]\ntGenOK = second\n",
+         {{"tGenOK", "second"}, {"tGenNO", "No"}},
+         {}},
+        {"metadata keys too",
+         languageFile("English", {{"tLangFileLANGID", "en"}}),
+         {{"tLangFileNAME", "English"}, {"tLangFileLANGID", "en"}},
+         {}},
+        {"keys before the first group are not taken",
+         "tGenOK = early\r\ntGenNO = early\r\n[Texts]\r\ntGenNO = No\r\n",
+         {{"tGenNO", "No"}},
+         {"tGenOK"}},
+        {"letter case of keys counts",
+         "[Texts]\ntgenok = small\nTGENNO = capital\n",
+         {{"tgenok", "small"}, {"TGENNO", "capital"}},
+         {"tGenOK", "tGenNO"}},
+        {"same key in two letter cases",
+         "[Texts]\ntGenOK = OK\ntgenok = ok\n",
+         {{"tGenOK", "OK"}, {"tgenok", "ok"}},
+         {}},
+        {"group names are not part of the key",
+         "[Texts]\ntGenOK = OK\n",
+         {{"tGenOK", "OK"}},
+         {"Texts", "[Texts]tGenOK", "Texts.tGenOK"}},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        TemporaryFolder store;
+        REQUIRE(store.isValid());
+        REQUIRE(writeBytes(store / "xx_XX.language", c.file));
 
-private slots:
-    void loadsEveryKeyOfEveryGroup_data();
-    void loadsEveryKeyOfEveryGroup();
-    void fileWithOnlyKeysBeforeFirstGroupChangesNothing();
-    void secondLanguageKeepsTextsItLacks();
-    void failedLoadChangesNothing_data();
-    void failedLoadChangesNothing();
-};
-
-void TestLanguageLoading::loadsEveryKeyOfEveryGroup_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QStringList>("present"); // "key=text" pairs
-    QTest::addColumn<QStringList>("absent");
-
-    QTest::newRow("later key wins in one group")
-        << QByteArray("[Texts]\r\ntGenOK = first\r\ntGenNO = No\r\ntGenOK = second\r\n")
-        << QStringList{"tGenOK=second", "tGenNO=No"} << QStringList{};
-    QTest::newRow("later key wins across groups")
-        << QByteArray("[Buttons]\ntGenOK = first\n[Menu]\ntMenuQUIT = Quit\n[More]\n"
-                      "tGenOK = second\n")
-        << QStringList{"tGenOK=second", "tMenuQUIT=Quit"} << QStringList{};
-    QTest::newRow("later key wins when a group comes back")
-        << QByteArray("[A]\ntGenOK = first\n[B]\ntGenNO = No\n[A]\ntGenOK = second\n")
-        << QStringList{"tGenOK=second", "tGenNO=No"} << QStringList{};
-    QTest::newRow("metadata keys too")
-        << languageFile(QStringLiteral("English"), {{"tLangFileLANGID", "en"}})
-        << QStringList{"tLangFileNAME=English", "tLangFileLANGID=en"} << QStringList{};
-    QTest::newRow("keys before the first group are not taken")
-        << QByteArray("tGenOK = early\r\ntGenNO = early\r\n[Texts]\r\ntGenNO = No\r\n")
-        << QStringList{"tGenNO=No"} << QStringList{"tGenOK"};
-    QTest::newRow("letter case of keys counts")
-        << QByteArray("[Texts]\ntgenok = small\nTGENNO = capital\n")
-        << QStringList{"tgenok=small", "TGENNO=capital"} << QStringList{"tGenOK", "tGenNO"};
-    QTest::newRow("same key in two letter cases")
-        << QByteArray("[Texts]\ntGenOK = OK\ntgenok = ok\n")
-        << QStringList{"tGenOK=OK", "tgenok=ok"} << QStringList{};
-    QTest::newRow("group names are not part of the key")
-        << QByteArray("[Texts]\ntGenOK = OK\n") << QStringList{"tGenOK=OK"}
-        << QStringList{"Texts", "[Texts]tGenOK", "Texts.tGenOK"};
-}
-
-void TestLanguageLoading::loadsEveryKeyOfEveryGroup() {
-    QFETCH(QByteArray, file);
-    QFETCH(QStringList, present);
-    QFETCH(QStringList, absent);
-
-    QTemporaryDir store;
-    QVERIFY(store.isValid());
-    QVERIFY(writeFile(store.filePath(QStringLiteral("xx_XX.language")), file));
-
-    i18n::StringTable strings;
-    QVERIFY(i18n::LoadLanguage(store.path(), QStringLiteral("xx_XX"), strings));
-    for (const QString& pair : present) {
-        const QString key = pair.section('=', 0, 0);
-        const QString* text = strings.find(key);
-        QVERIFY2(text, qPrintable(key));
-        QCOMPARE(*text, pair.section('=', 1));
+        i18n::StringTable strings;
+        CHECK(i18n::LoadLanguage(store.path(), u"xx_XX", strings));
+        for (const auto& [key, text] : c.present) {
+            CAPTURE(key);
+            CHECK(textOf(strings, key) == text);
+        }
+        for (const std::string& key : c.absent) {
+            CAPTURE(key);
+            CHECK_FALSE(strings.find(u16(key)));
+        }
+        CHECK(strings.size() == c.present.size());
     }
-    for (const QString& key : absent)
-        QVERIFY2(!strings.find(key), qPrintable(key));
-    QCOMPARE(strings.size(), std::size_t(present.size()));
 }
 
-void TestLanguageLoading::fileWithOnlyKeysBeforeFirstGroupChangesNothing() {
-    QTemporaryDir store;
-    QVERIFY(store.isValid());
-    QVERIFY(writeFile(store.filePath(QStringLiteral("xx_XX.language")),
-                      "; no group at all\r\ntGenOK = changed\r\ntMenuQUIT = Quit\r\n"));
+TEST_CASE("A file whose keys all stand before its first group changes nothing") {
+    TemporaryFolder store;
+    REQUIRE(store.isValid());
+    REQUIRE(writeBytes(store / "xx_XX.language",
+                       "; no group at all\r\ntGenOK = changed\r\ntMenuQUIT = Quit\r\n"));
 
     i18n::StringTable strings = tableWithTexts();
-    const QStringList before = snapshotOf(strings);
-    QVERIFY(i18n::LoadLanguage(store.path(), QStringLiteral("xx_XX"), strings));
-    QCOMPARE(snapshotOf(strings), before);
+    const std::vector<std::string> before = snapshotOf(strings);
+    CHECK(i18n::LoadLanguage(store.path(), u"xx_XX", strings));
+    CHECK(snapshotOf(strings) == before);
 }
 
-void TestLanguageLoading::secondLanguageKeepsTextsItLacks() {
-    QTemporaryDir store;
-    QVERIFY(store.isValid());
-    QVERIFY(writeFile(store.filePath(QStringLiteral("en_GB.language")),
-                      languageFile(QStringLiteral("English"), {{"tLangFileLANGID", "2057"},
-                                                               {"tMainGENERATE", "Generate"},
-                                                               {"tGenOK", "OK"}})));
-    QVERIFY(
-        writeFile(store.filePath(QStringLiteral("de_DE.language")),
-                  languageFile(QStringLiteral("Deutsch"), {{"tGenOK", "Gut"}, {"tGenYES", "Ja"}})));
+TEST_CASE("A second language keeps the texts it lacks") {
+    TemporaryFolder store;
+    REQUIRE(store.isValid());
+    REQUIRE(
+        writeBytes(store / "en_GB.language", languageFile("English", {{"tLangFileLANGID", "2057"},
+                                                                      {"tMainGENERATE", "Generate"},
+                                                                      {"tGenOK", "OK"}})));
+    REQUIRE(writeBytes(store / "de_DE.language",
+                       languageFile("Deutsch", {{"tGenOK", "Gut"}, {"tGenYES", "Ja"}})));
 
     i18n::StringTable strings;
-    QVERIFY(i18n::LoadLanguage(store.path(), QStringLiteral("en_GB"), strings));
-    QVERIFY(i18n::LoadLanguage(store.path(), QStringLiteral("de_DE"), strings));
+    CHECK(i18n::LoadLanguage(store.path(), u"en_GB", strings));
+    CHECK(i18n::LoadLanguage(store.path(), u"de_DE", strings));
 
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tMainGENERATE")),
-             QStringLiteral("Generate"));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tLangFileLANGID")), QStringLiteral("2057"));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenOK")), QStringLiteral("Gut"));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tGenYES")), QStringLiteral("Ja"));
-    QCOMPARE(i18n::LookupText(strings, QStringLiteral("tLangFileNAME")), QStringLiteral("Deutsch"));
+    CHECK(i18n::LookupText(strings, u"tMainGENERATE") == u"Generate");
+    CHECK(i18n::LookupText(strings, u"tLangFileLANGID") == u"2057");
+    CHECK(i18n::LookupText(strings, u"tGenOK") == u"Gut");
+    CHECK(i18n::LookupText(strings, u"tGenYES") == u"Ja");
+    CHECK(i18n::LookupText(strings, u"tLangFileNAME") == u"Deutsch");
 }
 
-void TestLanguageLoading::failedLoadChangesNothing_data() {
-    QTest::addColumn<QString>("store"); // what stands at the store's path
-    QTest::addColumn<QString>("code");
+TEST_CASE("A failed load changes nothing") {
+    enum class Store { Folder, Empty, Missing };
+    const struct {
+        const char* what;
+        Store store;
+        std::string code; // "@OUTSIDE@" stands for the sandbox's outside folder
+    } cases[] = {
+        {"file missing from folder", Store::Folder, "fr_FR"},
+        {"file only in a sub-folder", Store::Folder, "it_IT"},
+        {"language name is a folder", Store::Folder, "es_ES"},
+        {"code in other letter case", Store::Folder, "EN_gb"},
+        // The code is joined to the store's path, never taken as a path of its own.
+        {"code that is an absolute path", Store::Folder, "@OUTSIDE@/en_GB"},
+        {"empty store file", Store::Empty, "en_GB"},
+        {"nothing at the store path", Store::Missing, "en_GB"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        Sandbox sandbox;
+        REQUIRE(sandbox.isValid());
+        const fs::path path = sandbox.storePath();
+        if (c.store == Store::Folder) {
+            REQUIRE(writeStore(
+                path,
+                {folderEntry("sub"), folderEntry("es_ES.language"),
+                 fileEntry("en_GB.language", languageFile("English", {{"tGenOK", "changed"}})),
+                 fileEntry("sub/it_IT.language",
+                           languageFile("Italiano", {{"tGenOK", "changed"}}))},
+                true));
+        } else if (c.store == Store::Empty) {
+            REQUIRE(writeBytes(path, ""));
+        }
 
-    QTest::newRow("file missing from folder") << "folder"
-                                              << "fr_FR";
-    QTest::newRow("file only in a sub-folder") << "folder"
-                                               << "it_IT";
-    QTest::newRow("language name is a folder") << "folder"
-                                               << "es_ES";
-    QTest::newRow("code in other letter case") << "folder"
-                                               << "EN_gb";
-    QTest::newRow("empty store file") << "empty"
-                                      << "en_GB";
-    QTest::newRow("nothing at the store path") << "missing"
-                                               << "en_GB";
-}
+        REQUIRE(writeBytes(sandbox.outsidePath() / "en_GB.language",
+                           languageFile("Outside", {{"tGenOK", "changed"}})));
 
-void TestLanguageLoading::failedLoadChangesNothing() {
-    QFETCH(QString, store);
-    QFETCH(QString, code);
-
-    Sandbox sandbox;
-    QVERIFY(sandbox.isValid());
-    const QString path = sandbox.storePath();
-    if (store == "folder") {
-        const QDir folder(path);
-        QVERIFY(QDir().mkpath(path + "/sub") && QDir().mkpath(path + "/es_ES.language"));
-        QVERIFY(writeFile(folder.filePath("en_GB.language"),
-                          languageFile("English", {{"tGenOK", "changed"}})));
-        QVERIFY(writeFile(folder.filePath("sub/it_IT.language"),
-                          languageFile("Italiano", {{"tGenOK", "changed"}})));
-    } else if (store == "empty") {
-        QVERIFY(writeFile(path, QByteArray()));
+        std::string code = c.code;
+        if (code.starts_with("@OUTSIDE@"))
+            code.replace(0, 9, utf8Of(sandbox.outsidePath()));
+        i18n::StringTable strings = tableWithTexts();
+        const std::vector<std::string> before = snapshotOf(strings);
+        CHECK_FALSE(i18n::LoadLanguage(path, u16(code), strings));
+        CHECK(snapshotOf(strings) == before);
+        CHECK(sandbox.strayFiles() == std::vector<std::string>{"outside/en_GB.language"});
     }
-
-    i18n::StringTable strings = tableWithTexts();
-    const QStringList before = snapshotOf(strings);
-    QVERIFY(!i18n::LoadLanguage(path, code, strings));
-    QCOMPARE(snapshotOf(strings), before);
-    QCOMPARE(sandbox.strayFiles(), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestLanguageLoading)
-#include "test_language_loading.moc"
+// A language file is a few kilobytes; anything beyond 4 MiB is not read at
+// all, loose in a folder as packed in an archive, and counts as missing.
+TEST_CASE("A language file larger than 4 MiB counts as missing") {
+    for (const bool asFolder : {true, false}) {
+        CAPTURE(asFolder);
+        Sandbox sandbox;
+        REQUIRE(sandbox.isValid());
+        const fs::path store = sandbox.storePath();
+        REQUIRE(writeStore(
+            store,
+            {fileEntry("en_GB.language", languageFile("English", {{"tProbe", "en"}})),
+             fileEntry("big.language", paddedLanguageFile("Big", i18n::MaxLanguageFileSize + 1,
+                                                          {{"tProbe", "big"}})),
+             fileEntry("edge.language", paddedLanguageFile("Edge", i18n::MaxLanguageFileSize,
+                                                           {{"tProbe", "edge"}}))},
+            asFolder));
+
+        i18n::LanguageCatalogue catalogue;
+        std::u16string language = u"big";
+        i18n::BuildLanguageCatalogue(store, catalogue, language);
+        CHECK(language == u"en_GB");
+        CHECK(catalogue.size() == 2);
+        CHECK(catalogue.find(u"English"));
+        CHECK(catalogue.find(u"Edge"));
+
+        i18n::StringTable strings;
+        CHECK(i18n::LoadLanguage(store, u"edge", strings));
+        CHECK(textOf(strings, "tProbe") == "edge");
+        const std::vector<std::string> before = snapshotOf(strings);
+        CHECK_FALSE(i18n::LoadLanguage(store, u"big", strings));
+        CHECK(snapshotOf(strings) == before);
+    }
+}

@@ -1,67 +1,80 @@
 // The language files and help files that ship with Torvane are complete.
+#include "TextKit.h"
+
 #include "i18n/LanguageLoader.h"
 #include "i18n/StringTable.h"
 #include "settings/KeyValueFile.h"
 #include "tests/LanguageKeys.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSet>
-#include <QTest>
+#include <doctest/doctest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <span>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using i18ntest::u16;
+using i18ntest::u8;
 
 namespace {
 
-const QString Resources = QStringLiteral(TORVANE_RESOURCES);
+const fs::path Resources = TORVANE_RESOURCES;
+
+// The names of the language files in `folder`, sorted.
+std::vector<std::string> languageFilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        const std::string name = item.path().filename().string();
+        if (item.is_regular_file() && name.ends_with(".language"))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 } // namespace
 
-class TestShippedLanguages : public QObject {
-    Q_OBJECT
+TEST_CASE("Every shipped language file is complete") {
+    const fs::path folder = Resources / "languages";
+    const std::vector<std::string> files = languageFilesIn(folder);
+    CHECK(files.size() >= 10);
+    std::set<std::u16string> displayNames;
+    for (const std::string& name : files) {
+        CAPTURE(name);
+        const std::string code = name.substr(0, name.size() - std::string(".language").size());
+        std::ifstream raw(folder / name, std::ios::binary);
+        std::string start(3, '\0');
+        REQUIRE(raw.read(start.data(), 3));
+        CHECK_MESSAGE(start == "\xEF\xBB\xBF", "no byte-order mark");
 
-private slots:
-    void everyFileIsComplete() {
-        const QString folder = Resources + QStringLiteral("/languages");
-        const QStringList files =
-            QDir(folder).entryList({QStringLiteral("*.language")}, QDir::Files, QDir::Name);
-        QVERIFY(files.size() >= 10);
-        QSet<QString> displayNames;
-        for (const QString& name : files) {
-            const QString code = name.chopped(int(qstrlen(".language")));
-            QFile raw(folder + QLatin1Char('/') + name);
-            QVERIFY(raw.open(QIODevice::ReadOnly));
-            QVERIFY2(raw.read(3) == "\xEF\xBB\xBF", qPrintable(name + " has no byte-order mark"));
-
-            i18n::StringTable strings;
-            QVERIFY(i18n::LoadLanguage(folder, code, strings));
-            for (const auto& keys : {std::span<const char* const>(languagekeys::MetadataKeys),
-                                     std::span<const char* const>(languagekeys::InterfaceKeys)}) {
-                for (const char* key : keys) {
-                    QVERIFY2(!i18n::LookupText(strings, QLatin1String(key)).isEmpty(),
-                             qPrintable(name + " lacks " + QLatin1String(key)));
-                }
+        i18n::StringTable strings;
+        REQUIRE(i18n::LoadLanguage(folder, u16(code), strings));
+        for (const auto& keys : {std::span<const char* const>(languagekeys::MetadataKeys),
+                                 std::span<const char* const>(languagekeys::InterfaceKeys)}) {
+            for (const char* key : keys) {
+                CAPTURE(key);
+                CHECK_FALSE(i18n::LookupText(strings, u16(key)).empty());
             }
-            // ... and nothing misspelt besides.
-            QCOMPARE(strings.size(), std::size(languagekeys::MetadataKeys) +
-                                         std::size(languagekeys::InterfaceKeys));
-
-            QCOMPARE(i18n::LookupText(strings, QStringLiteral("tLangFileLANGID")), code);
-            const QString displayName = i18n::LookupText(strings, QStringLiteral("tLangFileNAME"));
-            QVERIFY2(!displayNames.contains(displayName), qPrintable(displayName));
-            displayNames.insert(displayName);
-            // The display name is what the Languages menu finds the file by.
-            settings::KeyValueFile file;
-            QVERIFY(file.open(folder + QLatin1Char('/') + name));
-            QVERIFY(file.selectGroup(QStringLiteral("LANGUAGE FILE")));
-            QCOMPARE(file.readText(QStringLiteral("tLangFileNAME"), QString()), displayName);
-
-            QVERIFY2(QFile::exists(Resources + QStringLiteral("/help/Torvane_") + code +
-                                   QStringLiteral(".help")),
-                     qPrintable("no help file for " + code));
         }
-    }
-};
+        // ... and nothing misspelt besides.
+        CHECK(strings.size() ==
+              std::size(languagekeys::MetadataKeys) + std::size(languagekeys::InterfaceKeys));
 
-QTEST_GUILESS_MAIN(TestShippedLanguages)
-#include "test_shipped_languages.moc"
+        CHECK(i18n::LookupText(strings, u"tLangFileLANGID") == u16(code));
+        const std::u16string displayName = i18n::LookupText(strings, u"tLangFileNAME");
+        CAPTURE(displayName);
+        CHECK(displayNames.insert(displayName).second);
+        // The display name is what the Languages menu finds the file by.
+        settings::KeyValueFile file;
+        REQUIRE(file.open(folder / name));
+        CHECK(file.selectGroup(u"LANGUAGE FILE"));
+        CHECK(file.readText(u"tLangFileNAME", u"") == displayName);
+
+        CHECK_MESSAGE(fs::exists(Resources / "help" / ("Torvane_" + code + ".help")),
+                      "no help file");
+    }
+}
