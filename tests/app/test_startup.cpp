@@ -4,8 +4,10 @@
 #include "ViewerKit.h"
 #include "app/Startup.h"
 #include "tests/TestFiles.h"
-#include "ui/LengthSpinBox.h"
 #include "ui/MainWindow.h"
+#include "ui/Requester.h"
+#include "ui/qt/LengthSpinBox.h"
+#include "ui/qt/QtFrontEnd.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -26,15 +29,15 @@ using namespace viewerkit;
 
 namespace {
 
-const QByteArray EnglishLanguage = "\xEF\xBB\xBF\r\n"
-                                   "[LANGUAGE FILE]\r\n"
-                                   "tLangFileNAME = English\r\n"
-                                   "tLangFileLANGID = en_GB\r\n"
-                                   "[GENERAL]\r\n"
-                                   "tGenMESSAGE = Torvane asks\r\n"
-                                   "tGenNO = Stay\r\n"
-                                   "tGenYES = Leave\r\n"
-                                   "tReqSURETOEXIT = Really quit?\r\n";
+const std::string EnglishLanguage = "\xEF\xBB\xBF\r\n"
+                                    "[LANGUAGE FILE]\r\n"
+                                    "tLangFileNAME = English\r\n"
+                                    "tLangFileLANGID = en_GB\r\n"
+                                    "[GENERAL]\r\n"
+                                    "tGenMESSAGE = Torvane asks\r\n"
+                                    "tGenNO = Stay\r\n"
+                                    "tGenYES = Leave\r\n"
+                                    "tReqSURETOEXIT = Really quit?\r\n";
 
 // A settings file as the program writes it: byte-order mark, an empty first
 // line, then each line with CR LF.
@@ -46,6 +49,26 @@ QByteArray settingsFile(const QByteArray& language, const QByteArray& general) {
         bytes += line + "\r\n";
     return bytes;
 }
+
+std::string bytesOf(const QByteArray& bytes) {
+    return bytes.toStdString();
+}
+
+// The program and its Qt front end, made in the order start-up needs.
+struct Running {
+    app::Program program;
+    ui::qt::QtFrontEnd frontEnd{program.images};
+    std::vector<std::u16string> opened; // web addresses handed to the desktop
+
+    QMainWindow* window() const {
+        return qobject_cast<QMainWindow*>(frontEnd.window(ui::MainWindowNumber));
+    }
+    template <typename Widget> Widget* control(int number) const {
+        return qobject_cast<Widget*>(frontEnd.control(ui::MainWindowNumber, number));
+    }
+    QCheckBox* classBox(int number) const { return control<QCheckBox>(number); }
+    QString password() const { return control<QLineEdit>(ui::PasswordField)->text(); }
+};
 
 // What the confirmation requester showed before it was answered.
 struct RequesterSeen {
@@ -64,7 +87,8 @@ void answerYesWhenAsked(RequesterSeen& seen) {
     clock->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, &seen] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            const auto* message = window->findChild<QLabel*>(QStringLiteral("message"));
+            const auto* message = window->findChild<QLabel*>(
+                QStringLiteral("control%1").arg(ui::RequesterMessage), Qt::FindDirectChildrenOnly);
             if (!message || !window->isVisible() || !window->isActiveWindow())
                 continue;
             seen.title = window->windowTitle();
@@ -99,51 +123,51 @@ private slots:
     void helpViewerOpenAtQuitIsEnded();
 
 private:
-    bool start(app::Program& program);
-    RequesterSeen quit(app::Program& program);
-    void handlePending(app::Program& program);
+    bool start(Running& running);
+    RequesterSeen quit(Running& running);
+    void handlePending(Running& running);
     void click(QCheckBox* box);
 
-    QString settingsPath() const { return programFolder_ + QLatin1String("Torvane.prefs"); }
-    QString userSettingsPath() const {
-        return configFolder_ + QLatin1String("/Velmora/Torvane/Torvane.prefs");
+    std::filesystem::path settingsPath() const { return programFolder_ / "Torvane.prefs"; }
+    std::filesystem::path userSettingsPath() const {
+        return configFolder_ / "Velmora/Torvane/Torvane.prefs";
     }
 
-    std::unique_ptr<QTemporaryDir> root_;
-    QString programFolder_;
-    QString configFolder_;
+    std::unique_ptr<testfiles::TemporaryFolder> root_;
+    std::filesystem::path programFolder_;
+    std::filesystem::path configFolder_;
 };
 
 void TestStartup::init() {
-    root_ = std::make_unique<QTemporaryDir>();
+    root_ = std::make_unique<testfiles::TemporaryFolder>();
     QVERIFY(root_->isValid());
-    programFolder_ = root_->filePath(QStringLiteral("Torvane Program")) + QLatin1Char('/');
-    configFolder_ = root_->filePath(QStringLiteral("config"));
-    const QString home = root_->filePath(QStringLiteral("home"));
-    for (const QString& folder :
-         {programFolder_ + QLatin1String("Torvane.lang"), configFolder_, home})
-        QVERIFY(QDir().mkpath(folder));
-    QVERIFY(testfiles::writeBytes(programFolder_ + QLatin1String("Torvane.lang/en_GB.language"),
-                                  EnglishLanguage));
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder_));
-    ui::events().clear();
+    programFolder_ = *root_ / "Torvane Program";
+    configFolder_ = *root_ / "config";
+    const std::filesystem::path home = *root_ / "home";
+    for (const auto& folder : {programFolder_ / "Torvane.lang", configFolder_, home})
+        QVERIFY(std::filesystem::create_directories(folder));
+    QVERIFY(testfiles::writeBytes(programFolder_ / "Torvane.lang/en_GB.language", EnglishLanguage));
+    qputenv("HOME", home.c_str());
+    qputenv("XDG_CONFIG_HOME", configFolder_.c_str());
 }
 
 void TestStartup::cleanup() {
-    ui::events().clear();
     QVERIFY(noChildLeft());
 }
 
-bool TestStartup::start(app::Program& program) {
-    if (!app::StartUp(program, programFolder_) || !program.window || !program.loop)
+bool TestStartup::start(Running& running) {
+    if (!app::StartUp(
+            running.program, running.frontEnd, programFolder_,
+            [&running](const std::u16string& address) { running.opened.push_back(address); }) ||
+        !running.window() || !running.program.loop)
         return false;
-    return QTest::qWaitForWindowExposed(program.window.get());
+    return QTest::qWaitForWindowExposed(running.window());
 }
 
-void TestStartup::handlePending(app::Program& program) {
-    while (const auto event = ui::events().take())
-        ui::HandleEvent(*program.loop, *event);
+void TestStartup::handlePending(Running& running) {
+    QCoreApplication::processEvents();
+    while (const auto event = running.frontEnd.events().take())
+        ui::HandleEvent(*running.program.loop, *event);
 }
 
 void TestStartup::click(QCheckBox* box) {
@@ -151,59 +175,57 @@ void TestStartup::click(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
-RequesterSeen TestStartup::quit(app::Program& program) {
+RequesterSeen TestStartup::quit(Running& running) {
     RequesterSeen seen;
     answerYesWhenAsked(seen);
-    ui::events().post({ui::MainWindowNumber, ui::EventKind::Menu, ui::MenuQuit});
-    ui::RunEventLoop(*program.loop);
-    app::ShutDown(program);
+    running.frontEnd.events().post({ui::MainWindowNumber, ui::EventKind::Menu, ui::MenuQuit});
+    ui::RunEventLoop(*running.program.loop);
+    app::ShutDown(running.program, running.frontEnd);
     return seen;
 }
 
 void TestStartup::optionsChangedInTheWindowAreSaved() {
     QVERIFY(testfiles::writeBytes(settingsPath(),
-                                  settingsFile("en_GB", "CapitalLetters = 0|Letters = 1|"
-                                                        "Numbers = 1|SpecialCharacters = 0|"
-                                                        "Length = 20")));
-    app::Program program;
-    QVERIFY(start(program));
-    ui::MainWindow& window = *program.window;
-    QVERIFY(window.isVisible());
-    QVERIFY2(QRegularExpression(QStringLiteral("^[a-z0-9]{20}$"))
-                 .match(window.passwordField->text())
-                 .hasMatch(),
-             qPrintable(window.passwordField->text()));
+                                  bytesOf(settingsFile("en_GB", "CapitalLetters = 0|Letters = 1|"
+                                                                "Numbers = 1|SpecialCharacters = 0|"
+                                                                "Length = 20"))));
+    Running running;
+    QVERIFY(start(running));
+    QVERIFY(running.window()->isVisible());
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^[a-z0-9]{20}$")).match(running.password()).hasMatch(),
+        qPrintable(running.password()));
 
-    click(window.classBox(ui::LettersBox));
-    handlePending(program);
-    click(window.classBox(ui::NumbersBox)); // the last class: capitals come back on
-    handlePending(program);
-    QVERIFY(window.classBox(ui::CapitalLettersBox)->isChecked());
-    click(window.classBox(ui::SpecialCharsBox));
-    handlePending(program);
-    window.lengthSlider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    handlePending(program);
-    QCOMPARE(window.lengthSpin->text(), QStringLiteral("21"));
+    click(running.classBox(ui::LettersBox));
+    handlePending(running);
+    click(running.classBox(ui::NumbersBox)); // the last class: capitals come back on
+    handlePending(running);
+    QVERIFY(running.classBox(ui::CapitalLettersBox)->isChecked());
+    click(running.classBox(ui::SpecialCharsBox));
+    handlePending(running);
+    running.control<QSlider>(ui::LengthSlider)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    handlePending(running);
+    QCOMPARE(running.control<ui::qt::LengthSpinBox>(ui::LengthSpin)->text(), QStringLiteral("21"));
 
-    const RequesterSeen seen = quit(program);
+    const RequesterSeen seen = quit(running);
     QVERIFY(seen.answered);
     QCOMPARE(seen.title, QStringLiteral("Torvane asks"));
     QCOMPARE(seen.message, QStringLiteral("Really quit?"));
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("Leave"), QStringLiteral("Stay")}));
-    QCOMPARE(program.state.quitRequested, 1);
+    QCOMPARE(running.program.state.quitRequested, 1);
 
-    QCOMPARE(testfiles::readBytes(settingsPath()), QByteArray("\xEF\xBB\xBF\r\n"
-                                                              "; Torvane Preferences\r\n"
-                                                              "[Language]\r\n"
-                                                              "Language = en_GB\r\n"
-                                                              "[General]\r\n"
-                                                              "CapitalLetters = 1\r\n"
-                                                              "Letters = 0\r\n"
-                                                              "Numbers = 0\r\n"
-                                                              "SpecialCharacters = 1\r\n"
-                                                              "Length = 21\r\n"));
+    QCOMPARE(testfiles::readBytes(settingsPath()), std::string("\xEF\xBB\xBF\r\n"
+                                                               "; Torvane Preferences\r\n"
+                                                               "[Language]\r\n"
+                                                               "Language = en_GB\r\n"
+                                                               "[General]\r\n"
+                                                               "CapitalLetters = 1\r\n"
+                                                               "Letters = 0\r\n"
+                                                               "Numbers = 0\r\n"
+                                                               "SpecialCharacters = 1\r\n"
+                                                               "Length = 21\r\n"));
     // Portable use: nothing is made in the per-user folder.
-    QVERIFY(!QFileInfo::exists(configFolder_ + QLatin1String("/Velmora")));
+    QVERIFY(!std::filesystem::exists(configFolder_ / "Velmora"));
 }
 
 void TestStartup::quitWithoutChanges_data() {
@@ -212,7 +234,7 @@ void TestStartup::quitWithoutChanges_data() {
     QTest::addColumn<bool>("portable");       // saved beside the program, else per user
     QTest::addColumn<QByteArray>("saved");
 
-    const QByteArray defaults = testfiles::settingsFileBytes("en_GB");
+    const QByteArray defaults = QByteArray::fromStdString(testfiles::settingsFileBytes("en_GB"));
     QCOMPARE(defaults.size(), 151);
     QTest::newRow("no settings file anywhere")
         << QByteArray() << "^[A-Z]{16}$" << false << defaults;
@@ -242,50 +264,57 @@ void TestStartup::quitWithoutChanges() {
     QFETCH(bool, portable);
     QFETCH(QByteArray, saved);
     if (!settings.isEmpty())
-        QVERIFY(testfiles::writeBytes(settingsPath(), settings));
+        QVERIFY(testfiles::writeBytes(settingsPath(), bytesOf(settings)));
 
-    app::Program program;
-    QVERIFY(start(program));
-    QVERIFY2(QRegularExpression(password).match(program.window->passwordField->text()).hasMatch(),
-             qPrintable(program.window->passwordField->text()));
-    QVERIFY(!program.window->findChild<QWidget*>(QStringLiteral("randomFailure")));
+    Running running;
+    QVERIFY(start(running));
+    QVERIFY2(QRegularExpression(password).match(running.password()).hasMatch(),
+             qPrintable(running.password()));
+    QVERIFY(!running.window()->findChild<QWidget*>(QStringLiteral("randomFailure")));
     if (!portable) // the per-user folder is made at start-up
-        QVERIFY(QFileInfo(userSettingsPath()).dir().exists());
+        QVERIFY(std::filesystem::is_directory(userSettingsPath().parent_path()));
 
-    QVERIFY(quit(program).answered);
-    QCOMPARE(testfiles::readBytes(portable ? settingsPath() : userSettingsPath()), saved);
-    QVERIFY(!QFileInfo::exists(portable ? userSettingsPath() : settingsPath()));
+    QVERIFY(quit(running).answered);
+    QCOMPARE(testfiles::readBytes(portable ? settingsPath() : userSettingsPath()), bytesOf(saved));
+    QVERIFY(!std::filesystem::exists(portable ? userSettingsPath() : settingsPath()));
 }
 
 void TestStartup::helpViewerOpenAtQuitIsEnded() {
-    const QString reports = root_->filePath(QStringLiteral("reports"));
-    QVERIFY(QDir().mkpath(reports));
-    qputenv("TORVANE_TEST_VIEWER_DIR", QFile::encodeName(reports));
-    QVERIFY(installStandIn(programFolder_ + QLatin1String("Help Viewer")));
+    const std::filesystem::path reports = *root_ / "reports";
+    QVERIFY(std::filesystem::create_directories(reports));
+    qputenv("TORVANE_TEST_VIEWER_DIR", reports.c_str());
+    QVERIFY(installStandIn(programFolder_ / "Help Viewer"));
 
-    app::Program program;
-    QVERIFY(start(program));
-    const auto& watch = program.state.helpViewer;
+    Running running;
+    QVERIFY(start(running));
+    const auto& watch = running.program.state.helpViewer;
     auto viewerPid = [&watch] {
         const std::lock_guard guard(watch->lock);
-        return watch->helpViewer ? watch->helpViewer->pid : -1;
+        return watch->helpViewer ? watch->helpViewer->id : std::int64_t(-1);
     };
-    QVERIFY(QTest::qWaitForWindowActive(program.window.get()));
-    QTest::keyClick(program.window.get(), Qt::Key_F1);
-    handlePending(program);
-    const int pid = viewerPid();
+    QVERIFY(QTest::qWaitForWindowActive(running.window()));
+    QTest::keyClick(running.window(), Qt::Key_F1);
+    handlePending(running);
+    const std::int64_t pid = viewerPid();
     QVERIFY(pid > 0);
     const auto report = waitForReport(reports, pid);
     QVERIFY(report);
-    QCOMPARE(report->arguments, QStringList{programFolder_ + QLatin1String("Torvane_en_GB.help")});
-    QCOMPARE(report->workingFolder, QFileInfo(programFolder_).canonicalFilePath());
+    QCOMPARE(report->arguments,
+             std::vector<std::string>{(programFolder_ / "Torvane_en_GB.help").string()});
+    QCOMPARE(report->workingFolder, std::filesystem::canonical(programFolder_).string());
 
-    QTest::keyClick(program.window.get(), Qt::Key_F1);
-    handlePending(program);
+    QTest::keyClick(running.window(), Qt::Key_F1);
+    handlePending(running);
     QCOMPARE(viewerPid(), pid);
 
-    QVERIFY(quit(program).answered);
-    QCOMPARE(viewerPid(), -1);
+    // The web item hands the maker's address to the desktop as https.
+    running.frontEnd.events().post({ui::MainWindowNumber, ui::EventKind::Menu, ui::MenuOpenWeb});
+    handlePending(running);
+    QCOMPARE(running.opened.size(), std::size_t(1));
+    QVERIFY(running.opened[0].starts_with(u"https://"));
+
+    QVERIFY(quit(running).answered);
+    QCOMPARE(viewerPid(), std::int64_t(-1));
     QVERIFY(isCollected(pid));
     QVERIFY(noChildLeft());
     qunsetenv("TORVANE_TEST_VIEWER_DIR");

@@ -46,7 +46,7 @@ void TestTorvaneExecutable::noDisplayEndsQuietly() {
 
     const QString program = QStringLiteral(TORVANE_EXECUTABLE);
     const QString portableSettings = QFileInfo(program).path() + QStringLiteral("/Torvane.prefs");
-    const QByteArray portableBefore = testfiles::readBytes(portableSettings);
+    const std::string portableBefore = testfiles::readBytes(portableSettings.toStdString());
 
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
@@ -75,7 +75,7 @@ void TestTorvaneExecutable::noDisplayEndsQuietly() {
     QCOMPARE(torvane.readAllStandardOutput(), QByteArray());
     QCOMPARE(filesBelow(temporary.path()),
              (QStringList{config, home})); // no settings file, no per-user folder
-    QCOMPARE(testfiles::readBytes(portableSettings), portableBefore);
+    QCOMPARE(testfiles::readBytes(portableSettings.toStdString()), portableBefore);
 }
 
 QTEST_GUILESS_MAIN(TestTorvaneExecutable)

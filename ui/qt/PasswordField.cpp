@@ -38,11 +38,13 @@ void PasswordField::keyPressEvent(QKeyEvent* event) {
 void PasswordField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The standard Copy item is the one wired to the line edit's own copy
+    // (by name in this Qt version, by member pointer in others).
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-copy")) {
-            action->disconnect();
+        const bool byName = disconnect(action, SIGNAL(triggered()), this, SLOT(copy()));
+        const bool byPointer = disconnect(action, &QAction::triggered, this, &QLineEdit::copy);
+        if (byName || byPointer)
             connect(action, &QAction::triggered, this, &PasswordField::copySelection);
-        }
     }
     menu->popup(event->globalPos());
 }
