@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/PasswordOptions.h"
+#include "core/RandomWords.h"
+#include "platform/StandardOutput.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Where finished lines of passwords go (standard output in the program).
+using OutputSink = std::function<platform::WriteResult(std::string_view)>;
+
+inline constexpr std::size_t OutputBlockBytes = 64 * 1024;
+
+enum class WriteRunOutcome {
+    Written,            // every password went out
+    RandomSourceFailed, // the source failed; the password being made was dropped
+    ReaderGone,         // the reader stopped reading
+    WriteFailed,        // the output could not be written
+};
+
+struct WriteRunResult {
+    WriteRunOutcome outcome = WriteRunOutcome::Written;
+    std::string reason; // for WriteFailed: the system's words
+};
+
+// Makes `count` passwords with the window's generator and writes them one a
+// line, in blocks of about `blockBytes`. Only whole passwords reach the sink.
+// When the source fails, the passwords still waiting in the block are
+// dropped with the failed one. Every buffer that held a password is wiped.
+WriteRunResult writePasswords(const core::PasswordOptions& options, std::int64_t count,
+                              const core::WordSource& source, const OutputSink& sink,
+                              std::size_t blockBytes = OutputBlockBytes);
+
+} // namespace cli

@@ -1,0 +1,21 @@
+// torvane-gen: the window's passwords on standard output.
+#include "cli/GeneratorProgram.h"
+#include "platform/Folders.h"
+#include "platform/StandardOutput.h"
+#include "settings/SettingsStore.h"
+
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+    platform::reportClosedReaders();
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const cli::ProgramContext context{
+        platform::programFolder(),
+        settings::userSettingsFolder(settings::UserSubfolder),
+        core::secureWordSource(),
+        &platform::writeStandardOutput,
+        [](std::string_view message) { platform::writeStandardError(message); },
+    };
+    return cli::runGenerator(arguments, context);
+}
