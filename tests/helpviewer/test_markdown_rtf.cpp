@@ -1,0 +1,249 @@
+// The Windows help viewer's page: help files in Markdown turned into the RTF
+// its rich edit control shows, and the page for a file that cannot be read.
+#include "helpviewer/win32/HelpPage.h"
+#include "helpviewer/win32/MarkdownRtf.h"
+
+#include <doctest/doctest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using helpviewer::markdownTitle;
+using helpviewer::markdownToRtf;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string markdown;
+    std::vector<std::string> expected; // fragments the RTF holds
+    std::vector<std::string> absent;   // fragments it must not hold
+};
+
+// Braces of RTF groups, skipping escaped ones: balanced and never below zero.
+bool groupsBalanced(const std::string& rtf) {
+    int depth = 0;
+    for (std::size_t at = 0; at < rtf.size(); ++at) {
+        if (rtf[at] == '\\')
+            ++at;
+        else if (rtf[at] == '{')
+            ++depth;
+        else if (rtf[at] == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+bool plainAscii(const std::string& rtf) {
+    for (const char c : rtf)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The RTF without its code spans ({\f1 ...} groups), whose text is shown as
+// written.
+std::string withoutCodeSpans(const std::string& rtf) {
+    std::string text;
+    for (std::size_t at = 0; at < rtf.size(); ++at) {
+        if (rtf.compare(at, 5, "{\\f1 ") != 0) {
+            text += rtf[at];
+            continue;
+        }
+        for (at += 5; at < rtf.size() && rtf[at] != '}'; ++at)
+            if (rtf[at] == '\\')
+                ++at;
+    }
+    return text;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST_CASE("Markdown blocks and inline marks become RTF") {
+    const std::vector<Case> cases = {
+        {"headings by level, closing marks dropped",
+         "# Torvane help\n\n## The main window ##\n\n### Copy\n\n#### Small",
+         {"\\sb0\\sa100\\keepn\\plain\\b\\fs36 Torvane help\\par",
+          "\\sb280\\sa100\\keepn\\plain\\b\\fs28 The main window\\par",
+          "\\sb200\\sa100\\keepn\\plain\\b\\fs24 Copy\\par", "\\b\\fs20 Small\\par"},
+         {"#"}},
+        {"not headings: no blank after the marks, seven marks, four blanks in front",
+         "#5 bolt\n\n####### seven\n\n    # indented",
+         {"\\fs20 #5 bolt\\par", "\\fs20 ####### seven\\par", "\\fs20 # indented\\par"},
+         {"\\b\\fs"}},
+        {"paragraph lines join with a blank, blank lines part them",
+         "first line\nsecond line\n\nnext paragraph",
+         {"\\pard\\sa120\\plain\\fs20 first line second line\\par",
+          "\\pard\\sa120\\plain\\fs20 next paragraph\\par"},
+         {}},
+        {"emphasis",
+         "**Generate**, *note*, _also_, ***both***",
+         {"{\\b Generate}, {\\i note}, {\\i also}, {\\b\\i both}"},
+         {"*", "_"}},
+        {"emphasis nests",
+         "**bold *and italic* text** and *italic **bold** more*",
+         {"{\\b bold {\\i and italic} text}", "{\\i italic {\\b bold} more}"},
+         {"*"}},
+        {"marks that open nothing stay as they are",
+         "**unclosed, a * b, snake_case_name, 2*3*4 is fine, ** spaced **",
+         {"**unclosed, a * b, snake_case_name, 2{\\i 3}4 is fine, ** spaced **"},
+         {"{\\b"}},
+        {"code in a fixed font, its marks and escapes left alone",
+         "Press `F1` or `a*b*c` or `C:\\Temp\\x` or `{x}`",
+         {"{\\f1 F1}", "{\\f1 a*b*c}", "{\\f1 C:\\\\Temp\\\\x}", "{\\f1 \\{x\\}}"},
+         {"{\\i"}},
+        {"a longer fence holds backticks and loses one blank each side",
+         "`` !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ ``",
+         {"{\\f1 !\"#$%&'()*+,-./:;<=>?@[\\\\]^_`\\{|\\}~}"},
+         {"{\\i", "{\\b"}},
+        {"a backtick run without its partner is text", "a ``b` c", {"a ``b` c"}, {"\\f1 "}},
+        {"RTF's own marks escaped, Markdown escapes resolved",
+         "back\\slash {braces} \\*not italic\\* \\{ \\\\",
+         {"back\\\\slash \\{braces\\} *not italic* \\{ \\\\\\par"},
+         {"{\\i"}},
+        {"beyond ASCII as signed UTF-16 units",
+         "Caf\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD \xF0\x9F\x98\x80 \xC4\x8C",
+         {"Caf\\u233? \\u8364? \\u-3? \\u-10179?\\u-8704? \\u268?"},
+         {}},
+        {"a byte-order mark and CR LF line ends are not text",
+         "\xEF\xBB\xBF# Title\r\nline\r\n",
+         {"\\b\\fs36 Title\\par", "\\fs20 line\\par"},
+         {"\\u-257?", "\r"}},
+        {"bullet lists, lines going on an item, nesting",
+         "- **Quit** ends Torvane.\n  It asks first.\n* star\n+ plus\n  - inner",
+         {"\\pard\\fi-320\\li480\\tx480\\sa60\\plain\\fs20 \\u8226?\\tab {\\b Quit} ends Torvane. "
+          "It asks first.\\par",
+          "\\u8226?\\tab star\\par", "\\u8226?\\tab plus\\par",
+          "\\li880\\tx880\\sa120\\plain\\fs20 \\u8211?\\tab inner\\par"},
+         {"- ", "+ "}},
+        {"numbered lists count up from their first number",
+         "3. three\n3. four\n\n9) nine\n\nBreak\n\n1. one",
+         {"\\fs20 3.\\tab three\\par", "\\fs20 4.\\tab four\\par", "\\fs20 5.\\tab nine\\par",
+          "\\fs20 1.\\tab one\\par"},
+         {"9."}},
+        {"list markers need a blank behind them",
+         "-not a list\n\n1.5 litres",
+         {"\\fs20 -not a list\\par", "\\fs20 1.5 litres\\par"},
+         {"\\tab"}},
+        {"tables: a bold header row, bordered cells, alignments, escaped pipes",
+         "| Check box | Characters | N |\n|---|:---:|--:|\n| Capital letters (A-Z) | "
+         "`A` to `Z` | 26 |\n| a \\| b | short row |",
+         {"\\trowd\\trgaph100\\trleft0\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+          "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx",
+          "\\cellx9000\n", "\\pard\\intbl\\sb40\\sa40\\ql\\plain\\fs20\\b Check box\\cell",
+          "\\qc\\plain\\fs20\\b Characters\\cell", "\\qr\\plain\\fs20\\b N\\cell",
+          "\\ql\\plain\\fs20 Capital letters (A-Z)\\cell",
+          "\\qc\\plain\\fs20 {\\f1 A} to {\\f1 Z}\\cell", "\\qr\\plain\\fs20 26\\cell",
+          "\\ql\\plain\\fs20 a | b\\cell", "\\qr\\plain\\fs20 \\cell\n\\row"},
+         {"---", "| Check"}},
+        {"a table ends at a blank line; the paragraph after it keeps its distance",
+         "| a | b |\n|---|---|\n| 1 | 2 |\n\nAfter",
+         {"\\row\n\\pard\\sb120\\sa120\\plain\\fs20 After\\par"},
+         {}},
+        {"no table without a matching delimiter row",
+         "a | b\n---\n\nx | y\n|---|---|---|",
+         {"\\fs20 a | b ---\\par", "\\fs20 x | y |---|---|---|\\par"},
+         {"\\trowd"}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        const std::string rtf = markdownToRtf(c.markdown);
+        CAPTURE(rtf);
+        CHECK(rtf.rfind("{\\rtf1\\ansi", 0) == 0);
+        CHECK(groupsBalanced(rtf));
+        CHECK(plainAscii(rtf));
+        for (const std::string& fragment : c.expected) {
+            CAPTURE(fragment);
+            CHECK(rtf.find(fragment) != std::string::npos);
+        }
+        const std::string body = rtf.substr(rtf.find("\\viewkind4"));
+        for (const std::string& fragment : c.absent) {
+            CAPTURE(fragment);
+            CHECK(body.find(fragment) == std::string::npos);
+        }
+    }
+}
+
+TEST_CASE("The title is the first top-level heading as plain text") {
+    struct TitleCase {
+        std::string markdown;
+        std::u16string title;
+    };
+    const std::vector<TitleCase> cases = {
+        {"# Torvane help\n\n# Second", u"Torvane help"},
+        {"\xEF\xBB\xBF# Torvane-Hilfe\r\n\r\nText", u"Torvane-Hilfe"},
+        {"Intro\n\n## Not this\n\n# The **bold** `code` \\* title #", u"The bold code * title"},
+        {"# N\xC3\xA1pov\xC4\x9B"
+         "da",
+         u"N\u00E1pov\u011Bda"},
+        {"## Only lower levels\n\nText", u""},
+        {"", u""},
+    };
+    for (const TitleCase& c : cases) {
+        CAPTURE(c.markdown);
+        CHECK(markdownTitle(c.markdown) == c.title);
+    }
+}
+
+TEST_CASE("A help file that cannot be read gives a page that says so") {
+    SUBCASE("the path is named as it was given, backslashes and all") {
+        const auto page =
+            helpviewer::helpPageFor(std::nullopt, u"C:\\Program Files\\Torvane\\Torvane_x.help");
+        CHECK(page.title == u"Torvane Help");
+        CHECK(page.rtf.find("\\b\\fs36 Help is not available\\par") != std::string::npos);
+        CHECK(page.rtf.find("The help file could not be read:") != std::string::npos);
+        CHECK(page.rtf.find("{\\f1 C:\\\\Program Files\\\\Torvane\\\\Torvane_x.help}") !=
+              std::string::npos);
+        CHECK(page.rtf.find("Check that the file exists beside Torvane and can be read.") !=
+              std::string::npos);
+    }
+    SUBCASE("backticks and letters beyond ASCII in the path stay whole") {
+        const auto page = helpviewer::helpPageFor(std::nullopt, u"D:\\a``b\\\u00DCbung.help");
+        CHECK(page.rtf.find("{\\f1 D:\\\\a``b\\\\\\u220?bung.help}") != std::string::npos);
+    }
+    SUBCASE("no path given") {
+        const auto page = helpviewer::helpPageFor(std::nullopt, u"");
+        CHECK(page.rtf.find("{\\f1 (no file given)}") != std::string::npos);
+    }
+    SUBCASE("a file that was read shows its own title and text, an empty one the fallback title") {
+        const auto page = helpviewer::helpPageFor(std::string("# Hilfe\n\nText"), u"x.help");
+        CHECK(page.title == u"Hilfe");
+        CHECK(page.rtf.find("Text\\par") != std::string::npos);
+        CHECK(page.rtf.find("not available") == std::string::npos);
+        CHECK(helpviewer::helpPageFor(std::string(), u"x.help").title == u"Torvane Help");
+    }
+}
+
+TEST_CASE("Every shipped help file is shown without Markdown marks") {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TORVANE_HELP_FOLDER)) {
+        if (entry.path().extension() != ".help")
+            continue;
+        ++files;
+        CAPTURE(entry.path().filename().string());
+        const std::string markdown = fileBytes(entry.path());
+        const std::string rtf = markdownToRtf(markdown);
+        CHECK(groupsBalanced(rtf));
+        CHECK(plainAscii(rtf));
+        CHECK_FALSE(markdownTitle(markdown).empty());
+        CHECK(rtf.find("\\trowd") != std::string::npos);
+        CHECK(rtf.find("\\u8226?\\tab ") != std::string::npos);
+        CHECK(rtf.find("{\\b ") != std::string::npos);
+        // Outside code spans no mark survives: no "**", no heading marks at a
+        // paragraph's start, no table rules.
+        const std::string text = withoutCodeSpans(rtf);
+        CHECK(text.find("**") == std::string::npos);
+        CHECK(text.find("\\fs20 #") == std::string::npos);
+        CHECK(text.find("|--") == std::string::npos);
+        CHECK(text.find("\\fs20 - ") == std::string::npos);
+    }
+    CHECK(files >= 10);
+}
