@@ -6,8 +6,9 @@
 
 namespace i18n {
 
-// File names seen as the program's text and back, through UTF-8 so that no
-// name depends on the user's locale.
+// File names seen as the program's text and back, never through the user's
+// locale: unit for unit where paths are wide (Windows), through UTF-8
+// elsewhere.
 std::u16string textOfPath(const std::filesystem::path& path);
 std::filesystem::path pathOfText(std::u16string_view text);
 

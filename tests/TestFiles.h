@@ -16,7 +16,11 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <random>
+#else
 #include <sys/resource.h>
+#endif
 
 namespace testfiles {
 
@@ -48,16 +52,32 @@ inline std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
     return names;
 }
 
+// A new empty folder below the temporary folder; empty when none was made.
+inline std::filesystem::path makeTemporaryFolder() {
+#ifdef _WIN32
+    // No mkdtemp here: a random name, taken only when it is new.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::random_device random;
+    for (int attempt = 0; !error && attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = base / ("torvane-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate, error))
+            return candidate;
+    }
+    return {};
+#else
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/torvane-test-XXXXXX";
+    return ::mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern)
+                                                : std::filesystem::path();
+#endif
+}
+
 // A fresh empty folder that is removed with everything in it at the end.
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/torvane-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
+    TemporaryFolder() : path_(makeTemporaryFolder()) {}
     ~TemporaryFolder() {
         std::error_code ignored;
         if (!path_.empty())
@@ -76,6 +96,7 @@ private:
     std::filesystem::path path_;
 };
 
+#ifndef _WIN32
 // Runs `action` with files limited to `maxBytes` bytes, as a full disk would
 // limit them; a write beyond fails instead of raising SIGXFSZ. False when the
 // limit could not be set or lifted again.
@@ -95,6 +116,7 @@ template <typename Action> bool withFileSizeLimit(rlim_t maxBytes, Action action
     std::signal(SIGXFSZ, oldHandler);
     return restored == 0;
 }
+#endif
 
 // The exact bytes of a saved settings file.
 inline std::string settingsFileBytes(std::string_view language,

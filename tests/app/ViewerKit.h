@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace viewerkit {
 
@@ -92,6 +94,9 @@ inline std::optional<ViewerReport> waitForReport(const fs::path& reportFolder, s
 inline void askToQuit(const fs::path& reportFolder, std::int64_t pid) {
     std::ofstream(reportFolder / (pid ? std::to_string(pid) + ".quit" : std::string("all.quit")));
 }
+
+#ifndef _WIN32
+// What follows looks at processes through /proc and the wait calls of Linux.
 
 // The fields of /proc/<pid>/stat after the command name: state, parent, ...
 inline std::vector<std::string> statFields(std::int64_t pid) {
@@ -180,5 +185,7 @@ private:
     rlimit previous_{};
     bool active_ = false;
 };
+
+#endif
 
 } // namespace viewerkit

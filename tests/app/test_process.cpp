@@ -12,8 +12,14 @@
 #include <cstdlib>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <tlhelp32.h>
+#else
 #include <fcntl.h>
 #include <pthread.h>
+#endif
 
 using platform::ProcessHandle;
 using testfiles::TemporaryFolder;
@@ -21,12 +27,70 @@ using namespace viewerkit;
 
 namespace {
 
+std::string utf8Of(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+// Sets an environment variable that the programs started from here inherit.
+void setVariable(const char* name, const fs::path& value) {
+#ifdef _WIN32
+    const std::string narrow = name;
+    ::SetEnvironmentVariableW(std::wstring(narrow.begin(), narrow.end()).c_str(), value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+#ifdef _WIN32
+// A second handle of our own on a started program, to look at it after the
+// one under test has been released; with `access`, or just enough to wait
+// for its end and read its exit code.
+HANDLE watchProcess(std::int64_t id,
+                    DWORD access = SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION) {
+    return ::OpenProcess(access, FALSE, static_cast<DWORD>(id));
+}
+
+DWORD exitCodeOf(HANDLE process) {
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(process, &code);
+    return code;
+}
+
+bool handleIsOpen(std::intptr_t native) {
+    DWORD flags = 0;
+    return ::GetHandleInformation(reinterpret_cast<HANDLE>(native), &flags) != 0;
+}
+
+// True when no program started from here still runs (Windows keeps no ended
+// child to collect).
+bool noChildLeft() {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool running = false;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !running;
+         more = ::Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != ::GetCurrentProcessId())
+            continue;
+        if (const HANDLE child = watchProcess(entry.th32ProcessID)) {
+            running = ::WaitForSingleObject(child, 0) == WAIT_TIMEOUT;
+            ::CloseHandle(child);
+        }
+    }
+    ::CloseHandle(snapshot);
+    return !running;
+}
+#else
 std::string descriptorTarget(int fd) {
     char target[4096];
     const ssize_t length =
         ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
     return length < 0 ? std::string() : std::string(target, static_cast<std::size_t>(length));
 }
+#endif
 
 std::vector<std::string> utf8Of(const std::vector<std::u16string>& texts) {
     std::vector<std::string> result;
@@ -42,7 +106,20 @@ std::string joined(const std::vector<std::string>& items) {
     return result;
 }
 
+#ifndef _WIN32
 std::atomic<int> interruptions{0};
+#endif
+
+// Ends a started program for good. On Windows its end is awaited here, as a
+// running program holds on to its working folder; on Linux collecting it
+// waits for the end.
+void endForGood(ProcessHandle& handle) {
+    platform::endProcess(handle);
+#ifdef _WIN32
+    waitUntil([&] { return !platform::processRunning(handle); });
+#endif
+    platform::releaseProcess(handle);
+}
 
 // Every program a test starts is ended and collected when the test is over;
 // no child may be left behind.
@@ -54,14 +131,12 @@ struct Started {
     Started() {
         REQUIRE(temporary.isValid());
         REQUIRE(fs::create_directory(reports));
-        ::setenv("TORVANE_TEST_VIEWER_DIR", reports.c_str(), 1);
+        setVariable("TORVANE_TEST_VIEWER_DIR", reports);
         REQUIRE(noChildLeft());
     }
     ~Started() {
-        for (ProcessHandle& handle : started) {
-            platform::endProcess(handle);
-            platform::releaseProcess(handle);
-        }
+        for (ProcessHandle& handle : started)
+            endForGood(handle);
         CHECK(noChildLeft());
     }
 
@@ -79,7 +154,7 @@ struct Started {
 
 TEST_CASE_FIXTURE(Started, "arguments arrive unchanged, never through a shell") {
     const fs::path marker = temporary / "made by a shell";
-    const std::u16string quoted = u"'" + platform::utf16FromUtf8(marker.string()) + u"'";
+    const std::u16string quoted = u"'" + platform::utf16FromUtf8(utf8Of(marker)) + u"'";
     struct Case {
         const char* what;
         std::vector<std::u16string> arguments;
@@ -93,8 +168,11 @@ TEST_CASE_FIXTURE(Started, "arguments arrive unchanged, never through a shell") 
         {"shell syntax",
          {u"$(touch " + quoted + u")", u"`touch " + quoted + u"`", u"; touch " + quoted,
           u"| touch " + quoted + u" &", u"*", u"~", u"$HOME"}},
-        {"backslashes", {u"C:\\Program Files\\Torvane\\", u"\\\""}},
-        {"non-ASCII", {u"Hjälp – ☃ 日本"}},
+        {"Windows shell syntax", {u"%PATH%", u"^& echo made", u"\" & echo made & \""}},
+        {"backslashes", {u"C:\\Program Files\\Torvane\\", u"\\\"", u"\\\\\"", u"a\\\\b\\"}},
+        {"a folder with blanks, quotes and a trailing backslash, as one argument",
+         {u"C:\\My \"Torvane\" Files\\"}},
+        {"non-ASCII", {u"Hjälp – ☃ 日本 \U0001F600"}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
@@ -110,7 +188,9 @@ TEST_CASE_FIXTURE(Started, "arguments arrive unchanged, never through a shell") 
 
 TEST_CASE_FIXTURE(Started, "the program runs in the given working folder, or in the current one") {
     const fs::path spaced = temporary / "Program Files/My Torvane/";
+    const fs::path nonAscii = temporary / u8"Hjälp ☃ 日本";
     REQUIRE(fs::create_directories(spaced));
+    REQUIRE(fs::create_directories(nonAscii));
     struct Case {
         const char* what;
         fs::path given;
@@ -118,6 +198,7 @@ TEST_CASE_FIXTURE(Started, "the program runs in the given working folder, or in 
     };
     const Case cases[] = {
         {"given folder", spaced, spaced},
+        {"non-ASCII folder", nonAscii, nonAscii},
         {"empty means the current one", fs::path(), fs::current_path()},
     };
     for (const Case& c : cases) {
@@ -126,10 +207,106 @@ TEST_CASE_FIXTURE(Started, "the program runs in the given working folder, or in 
         REQUIRE(handle);
         const auto report = waitForReport(reports, handle->id);
         REQUIRE(report);
+        INFO("reported: ", report->workingFolder);
+#ifdef _WIN32
+        // The same folder, however its name is spelled (separators, case);
+        // the C runtime finds no folder behind a name with a trailing one.
+        const fs::path reported(
+            std::u8string(report->workingFolder.begin(), report->workingFolder.end()));
+        const fs::path expected = c.expected.has_filename() ? c.expected : c.expected.parent_path();
+        CHECK(fs::equivalent(reported, expected));
+#else
         CHECK(report->workingFolder == fs::canonical(c.expected).string());
+#endif
     }
 }
 
+#ifdef _WIN32
+TEST_CASE_FIXTURE(Started, "no handle of ours is handed on") {
+    // A pipe whose writing end may be inherited: while any process holds that
+    // end, the pipe is not broken.
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE reading = nullptr;
+    HANDLE writing = nullptr;
+    REQUIRE(::CreatePipe(&reading, &writing, &inheritable, 0));
+
+    const auto handle = start({}, fs::path());
+    REQUIRE(handle);
+    REQUIRE(waitForReport(reports, handle->id));
+    REQUIRE(platform::processRunning(*handle));
+    ::CloseHandle(writing);
+    DWORD available = 0;
+    const BOOL peeked = ::PeekNamedPipe(reading, nullptr, 0, nullptr, &available, nullptr);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(reading);
+    CHECK_FALSE(peeked);
+    CHECK(error == ERROR_BROKEN_PIPE);
+}
+
+TEST_CASE_FIXTURE(Started, "a program counts as running until it ends, then is released") {
+    auto handle = start({}, fs::path());
+    REQUIRE(handle);
+    const std::int64_t pid = handle->id;
+    const std::intptr_t native = handle->native;
+    CHECK(pid > 0);
+    const HANDLE watch = watchProcess(pid);
+    REQUIRE(watch != nullptr);
+    CHECK(platform::processRunning(*handle));
+    REQUIRE(waitForReport(reports, pid));
+    CHECK(platform::processRunning(*handle));
+
+    askToQuit(reports, pid);
+    CHECK(waitUntil([&] { return !platform::processRunning(*handle); }));
+    CHECK(exitCodeOf(watch) == 0); // it ended by itself
+
+    platform::releaseProcess(*handle);
+    forget();
+    CHECK(handle->id == -1);
+    CHECK(handle->native == -1);
+    CHECK_FALSE(handleIsOpen(native));
+    CHECK_FALSE(platform::processRunning(*handle));
+    ::CloseHandle(watch);
+}
+
+TEST_CASE_FIXTURE(Started, "endProcess ends a program at once") {
+    auto handle = start({}, fs::path()); // runs until it is ended
+    REQUIRE(handle);
+    const HANDLE watch = watchProcess(handle->id);
+    REQUIRE(watch != nullptr);
+    REQUIRE(waitForReport(reports, handle->id));
+    CHECK(platform::processRunning(*handle));
+
+    platform::endProcess(*handle);
+    CHECK(waitUntil([&] { return !platform::processRunning(*handle); }));
+    CHECK(exitCodeOf(watch) == static_cast<DWORD>(-1)); // the mark of a forced end
+
+    // Released at once, without waiting: the system keeps nothing of it.
+    platform::releaseProcess(*handle);
+    forget();
+    CHECK(::WaitForSingleObject(watch, 0) == WAIT_OBJECT_0);
+    ::CloseHandle(watch);
+}
+
+// A handle whose wait fails on a program that has already ended: counted as
+// ended, it would be released while it might still run.
+TEST_CASE_FIXTURE(Started, "a wait that fails counts as running") {
+    auto handle = start({}, fs::path());
+    REQUIRE(handle);
+    const std::int64_t pid = handle->id;
+    const HANDLE queryOnly = watchProcess(pid, PROCESS_QUERY_LIMITED_INFORMATION);
+    REQUIRE(queryOnly != nullptr);
+    const HANDLE closed = watchProcess(pid);
+    REQUIRE(closed != nullptr);
+    ::CloseHandle(closed);
+    REQUIRE(waitForReport(reports, pid));
+    askToQuit(reports, pid);
+    REQUIRE(waitUntil([&] { return !platform::processRunning(*handle); }));
+
+    CHECK(platform::processRunning(ProcessHandle{pid, reinterpret_cast<std::intptr_t>(queryOnly)}));
+    CHECK(platform::processRunning(ProcessHandle{pid, reinterpret_cast<std::intptr_t>(closed)}));
+    ::CloseHandle(queryOnly);
+}
+#else
 TEST_CASE_FIXTURE(Started, "no descriptor but the standard streams is handed on") {
     // A descriptor the program holds without close-on-exec, as libraries
     // sometimes leave them.
@@ -249,9 +426,29 @@ TEST_CASE_FIXTURE(Started, "a poll that fails counts as running") {
     }
 }
 
+#endif
+
+// As a handle, -1 means this very process on Windows: a released handle must
+// never reach the system.
+TEST_CASE("a released handle is left alone") {
+    ProcessHandle released;
+    CHECK_FALSE(platform::processRunning(released));
+    platform::endProcess(released);
+    platform::releaseProcess(released);
+    CHECK(released.id == -1);
+    CHECK(released.native == -1);
+}
+
 TEST_CASE_FIXTURE(Started, "a program that cannot be started gives no handle") {
+#ifdef _WIN32
+    // Plain text: Wine would run a script that starts with "#!" as a program
+    // of the system beneath it.
+    const fs::path notExecutable = temporary / "not executable.exe";
+    REQUIRE(testfiles::writeBytes(notExecutable, "not a program\r\n"));
+#else
     const fs::path notExecutable = temporary / "not executable";
     REQUIRE(testfiles::writeBytes(notExecutable, "#!/bin/sh\nexit 0\n"));
+#endif
     struct Case {
         const char* what;
         fs::path program;
@@ -270,4 +467,5 @@ TEST_CASE_FIXTURE(Started, "a program that cannot be started gives no handle") {
         CHECK_FALSE(handle);
         CHECK(noChildLeft());
     }
+    CHECK(fs::is_empty(reports));
 }

@@ -2,7 +2,6 @@
 // and failures that must leave the old file exactly as it was.
 #include "platform/AtomicFile.h"
 #include "tests/TestFiles.h"
-#include "tests/UnprivilegedRun.h"
 
 #include <doctest/doctest.h>
 
@@ -11,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "tests/UnprivilegedRun.h"
+
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 using testfiles::entriesOf;
@@ -19,6 +24,7 @@ using testfiles::readBytes;
 using testfiles::writeBytes;
 using Names = std::vector<std::string>;
 
+#ifndef _WIN32
 namespace {
 
 mode_t permissionsOf(const fs::path& path) {
@@ -39,10 +45,19 @@ private:
 };
 
 } // namespace
+#endif
 
 TEST_CASE("A new file gets the content and the usual permission bits") {
     testfiles::TemporaryFolder dir;
     REQUIRE(dir.isValid());
+#ifdef _WIN32
+    // A new file takes the access rights its folder hands down, as any does.
+    const fs::path path = dir / u8"neu ☃";
+    REQUIRE(platform::canReplaceFile(path));
+    REQUIRE(platform::replaceFileAtomically(path, "content\r\n"));
+    CHECK(readBytes(path) == "content\r\n");
+    fs::remove(path);
+#else
     for (const mode_t mask : {mode_t(022), mode_t(077)}) {
         CAPTURE(mask);
         const Umask umask(mask);
@@ -52,6 +67,7 @@ TEST_CASE("A new file gets the content and the usual permission bits") {
         CHECK(permissionsOf(path) == (0666 & ~mask));
         fs::remove(path);
     }
+#endif
     REQUIRE(platform::replaceFileAtomically(dir / "empty", ""));
     CHECK(readBytes(dir / "empty") == "");
     CHECK(entriesOf(dir.path()) == Names{"empty"});
@@ -60,6 +76,18 @@ TEST_CASE("A new file gets the content and the usual permission bits") {
 TEST_CASE("A replaced file keeps its permission bits, and nothing else is left") {
     testfiles::TemporaryFolder dir;
     REQUIRE(dir.isValid());
+#ifdef _WIN32
+    // Access rights are lists that Wine does not keep: only the content and
+    // the folder are checked here.
+    const fs::path path = dir / "file";
+    for (const std::string content : {"new", "", "newer, and longer than before"}) {
+        REQUIRE(writeBytes(path, "a longer old content than the new one"));
+        REQUIRE(platform::canReplaceFile(path));
+        REQUIRE(platform::replaceFileAtomically(path, content));
+        CHECK(readBytes(path) == content);
+        CHECK(entriesOf(dir.path()) == Names{"file"});
+    }
+#else
     const Umask umask(022);
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0604)}) {
         CAPTURE(mode);
@@ -71,8 +99,10 @@ TEST_CASE("A replaced file keeps its permission bits, and nothing else is left")
         CHECK(permissionsOf(path) == mode);
         CHECK(entriesOf(dir.path()) == Names{"file"});
     }
+#endif
 }
 
+#ifndef _WIN32
 // The link stays as it was, pointing where it pointed; the content goes to
 // the file at the end of the chain, by a temporary file in that file's folder.
 TEST_CASE("A symbolic link stays a link and its target gets the content") {
@@ -123,6 +153,7 @@ TEST_CASE("A symbolic link stays a link and its target gets the content") {
         CHECK(entriesOf(store) == Names{"real"});
     }
 }
+#endif
 
 // Each of these fails, leaves the old file byte for byte and leaves no
 // temporary file behind.
@@ -150,6 +181,24 @@ TEST_CASE("A replacement that cannot be made leaves everything as it was") {
         CHECK_FALSE(platform::replaceFileAtomically(dir / "missing" / "file", bytes));
         CHECK_FALSE(fs::exists(dir / "missing"));
     }
+#ifdef _WIN32
+    SUBCASE("the file is read-only") {
+        REQUIRE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        CHECK_FALSE(platform::canReplaceFile(path));
+        CHECK_FALSE(platform::replaceFileAtomically(path, bytes));
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    // The save gets as far as putting the new file in place, which the
+    // other holder's sharing forbids: the finished temporary file must go.
+    SUBCASE("another program holds the file open and forbids renaming it") {
+        const HANDLE held =
+            ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        REQUIRE(held != INVALID_HANDLE_VALUE);
+        CHECK_FALSE(platform::replaceFileAtomically(path, bytes));
+        ::CloseHandle(held);
+    }
+#else
     SUBCASE("the path is a pipe") {
         REQUIRE(::mkfifo((folder / "fifo").c_str(), 0600) == 0);
         CHECK_FALSE(platform::canReplaceFile(folder / "fifo"));
@@ -171,6 +220,7 @@ TEST_CASE("A replacement that cannot be made leaves everything as it was") {
             64, [&] { replaced = platform::replaceFileAtomically(path, bytes); }));
         CHECK_FALSE(replaced);
     }
+#endif
     CHECK(readBytes(path) == old);
     CHECK(entriesOf(dir.path()) == Names{"folder"});
     const Names inFolder = entriesOf(folder);
@@ -179,6 +229,7 @@ TEST_CASE("A replacement that cannot be made leaves everything as it was") {
         CHECK_FALSE(name.starts_with(".file"));
 }
 
+#ifndef _WIN32
 // A file the user may not write, or a folder in which nothing may be created,
 // is left alone, although renaming over a read-only file would work.
 TEST_CASE("A file or folder without write permission is left alone") {
@@ -216,3 +267,4 @@ TEST_CASE("A file or folder without write permission is left alone") {
     CHECK(readBytes(path) == old);
     CHECK(entriesOf(folder) == Names{"file"});
 }
+#endif

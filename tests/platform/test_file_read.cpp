@@ -7,8 +7,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -19,23 +24,30 @@ TEST_CASE("Regular files are read whole, up to the bound") {
     const std::string content = "line\r\n\0\xFF end"s;
     REQUIRE(testfiles::writeBytes(dir / "file", content));
     REQUIRE(testfiles::writeBytes(dir / "empty", ""));
+    REQUIRE(testfiles::writeBytes(dir / u8"Hjälp ☃", content));
+#ifndef _WIN32
     fs::create_symlink("file", dir / "link");
     fs::create_symlink("link", dir / "link to link");
+#endif
 
-    const struct {
+    struct Case {
         const char* what;
-        const char* name;
+        fs::path name;
         std::size_t bound;
         std::optional<std::string> expected;
-    } cases[] = {
+    };
+    const std::vector<Case> cases = {
         {"file", "file", 1000, content},
         {"file of exactly the bound", "file", content.size(), content},
         {"file one byte over the bound", "file", content.size() - 1, std::nullopt},
         {"bound of zero", "file", 0, std::nullopt},
         {"empty file", "empty", 0, ""},
+        {"non-ASCII name", u8"Hjälp ☃", 1000, content},
+#ifndef _WIN32
         {"symbolic link followed", "link", 1000, content},
         {"chain of links followed", "link to link", 1000, content},
         {"link followed, bound applies to the target", "link", content.size() - 1, std::nullopt},
+#endif
         {"missing file", "missing", 1000, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -44,6 +56,7 @@ TEST_CASE("Regular files are read whole, up to the bound") {
     }
 }
 
+#ifndef _WIN32
 // None of these is read, and none of them blocks: a pipe without a writer
 // would wait for one for ever if it were opened for a blocking read.
 TEST_CASE("Anything but a regular file is refused without blocking") {
@@ -77,3 +90,28 @@ TEST_CASE("The bound holds for a file that claims a smaller size") {
     CHECK(whole->size() > 64);
     CHECK_FALSE(platform::readRegularFile(status, 64).has_value());
 }
+#else
+
+// Only a file on a disk is read. A named pipe whose server waits for a
+// client is opened at once, so only the check of what was opened refuses
+// it; a busy pipe fails without waiting.
+TEST_CASE("Anything but a file on a disk is refused without blocking") {
+    testfiles::TemporaryFolder dir;
+    REQUIRE(dir.isValid());
+    REQUIRE(fs::create_directory(dir / "folder"));
+    REQUIRE(testfiles::writeBytes(dir / "plain", "x"));
+
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\torvane-test-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE server = ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND,
+                                             PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    REQUIRE(server != INVALID_HANDLE_VALUE);
+
+    for (const fs::path& path : {dir / "folder", dir / "plain" / "below", fs::path("NUL"),
+                                 dir / "NUL", fs::path(pipeName), fs::path(pipeName)}) {
+        CAPTURE(path.string());
+        CHECK_FALSE(platform::readRegularFile(path, 1 << 20).has_value());
+    }
+    ::CloseHandle(server);
+}
+#endif

@@ -1,5 +1,6 @@
-// The user's folders from the environment and the password database, and
-// the program's own folder.
+// The user's folders (from the environment and the password database on
+// Linux, from the shell on Windows), the program's own folder, and folder
+// creation.
 #include "platform/Folders.h"
 #include "tests/TestFiles.h"
 
@@ -9,11 +10,14 @@
 #include <optional>
 #include <string>
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 namespace {
 
 // Sets or unsets ("-") one environment variable, and puts it back at the end.
@@ -87,17 +91,52 @@ TEST_CASE("The application-data folder is $XDG_CONFIG_HOME, else $HOME/.config")
     }
 }
 
+#else
+
+// The shell's known folders: absolute, and there (Wine makes them in its
+// prefix as Windows does in a profile).
+TEST_CASE("The application-data and profile folders are the shell's known folders") {
+    const auto profile = platform::profileFolder();
+    const auto applicationData = platform::applicationDataFolder();
+    REQUIRE(profile);
+    REQUIRE(applicationData);
+    for (const fs::path& folder : {*profile, *applicationData}) {
+        CAPTURE(folder.string());
+        CHECK(folder.is_absolute());
+        CHECK(fs::is_directory(folder));
+    }
+    // In a default profile the roaming application data lie below it.
+    CHECK(fs::equivalent(applicationData->parent_path().parent_path(), *profile));
+    CHECK(applicationData->filename() == "Roaming");
+}
+#endif
+
 TEST_CASE("The program folder holds the running program") {
     const fs::path folder = platform::programFolder();
     CHECK(folder.is_absolute());
+#ifdef _WIN32
+    CHECK(fs::is_regular_file(folder / "test_folders.exe"));
+#else
     CHECK(fs::is_regular_file(folder / "test_folders"));
+#endif
 }
 
 TEST_CASE("Folders are created one level at a time and anything counts as existing") {
     testfiles::TemporaryFolder dir;
     REQUIRE(dir.isValid());
+#ifdef _WIN32
+    // A drive counts as an existing folder, with or without its separator.
+    const fs::path drive = dir.path().root_name();
+    CHECK(platform::pathExists(drive));
+    CHECK(platform::pathExists(drive / "\\"));
+    const fs::path file = dir / "file";
+    REQUIRE(testfiles::writeBytes(file, "x"));
+    CHECK(platform::pathExists(file));
+    CHECK_FALSE(platform::pathExists(file / "below"));
+#else
     fs::create_symlink("missing", dir / "dangling");
     CHECK(platform::pathExists(dir / "dangling"));
+#endif
     CHECK_FALSE(platform::pathExists(dir / "missing"));
     CHECK_FALSE(platform::pathExists(fs::path()));
 
