@@ -12,6 +12,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
 #else
 #include "tests/UnprivilegedRun.h"
 
@@ -24,7 +27,44 @@ using testfiles::readBytes;
 using testfiles::writeBytes;
 using Names = std::vector<std::string>;
 
-#ifndef _WIN32
+#ifdef _WIN32
+namespace {
+
+// A file's own access rules in the system's text form, "D:P(A;;FA;;;WD)..."
+// ("P": protected, nothing handed down by the folder).
+std::string accessRulesOf(const fs::path& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return "<unreadable>";
+    LPWSTR text = nullptr;
+    ::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr);
+    const std::wstring wide = text != nullptr ? text : L"<unreadable>";
+    ::LocalFree(text);
+    ::LocalFree(descriptor);
+    return std::string(wide.begin(), wide.end()); // the text form is ASCII
+}
+
+bool setProtectedAccessRules(const fs::path& path, const wchar_t* rules) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(rules, SDDL_REVISION_1, &descriptor,
+                                                                nullptr))
+        return false;
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL list = nullptr;
+    const bool set =
+        ::GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted) &&
+        ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, list, nullptr) == ERROR_SUCCESS;
+    ::LocalFree(descriptor);
+    return set;
+}
+
+} // namespace
+#else
 namespace {
 
 mode_t permissionsOf(const fs::path& path) {
@@ -77,15 +117,23 @@ TEST_CASE("A replaced file keeps its permission bits, and nothing else is left")
     testfiles::TemporaryFolder dir;
     REQUIRE(dir.isValid());
 #ifdef _WIN32
-    // Access rights are lists that Wine does not keep: only the content and
-    // the folder are checked here.
+    // The file's own rules, not those its folder would hand a new file.
+    // Wine keeps rules only where its file system can store them.
     const fs::path path = dir / "file";
-    for (const std::string content : {"new", "", "newer, and longer than before"}) {
+    for (const wchar_t* rules : {L"D:P(A;;FA;;;WD)", L"D:P(A;;FA;;;WD)(A;;FR;;;AN)"}) {
         REQUIRE(writeBytes(path, "a longer old content than the new one"));
+        REQUIRE(setProtectedAccessRules(path, rules));
+        const std::string before = accessRulesOf(path);
+        CAPTURE(before);
         REQUIRE(platform::canReplaceFile(path));
-        REQUIRE(platform::replaceFileAtomically(path, content));
-        CHECK(readBytes(path) == content);
+        REQUIRE(platform::replaceFileAtomically(path, "new"));
+        CHECK(readBytes(path) == "new");
+        if (before.starts_with("D:P"))
+            CHECK(accessRulesOf(path) == before);
+        else
+            MESSAGE("access rules not checked: this file system does not keep them");
         CHECK(entriesOf(dir.path()) == Names{"file"});
+        fs::remove(path);
     }
 #else
     const Umask umask(022);
