@@ -15,7 +15,7 @@ constexpr std::size_t ReadBlockSize = 64 * 1024;
 
 // libarchive takes a path in the system's own form: wide characters where
 // paths are wide, bytes elsewhere; path::c_str() picks the matching one.
-int openArchiveFile(struct archive* reader, const char* path) {
+[[maybe_unused]] int openArchiveFile(struct archive* reader, const char* path) {
     return archive_read_open_filename(reader, path, ReadBlockSize);
 }
 
