@@ -6,6 +6,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cwchar>
 #include <system_error>
 
 namespace i18n {
@@ -21,6 +22,22 @@ constexpr std::size_t ReadBlockSize = 64 * 1024;
 
 [[maybe_unused]] int openArchiveFile(struct archive* reader, const wchar_t* path) {
     return archive_read_open_filename_w(reader, path, ReadBlockSize);
+}
+
+// The entry's name, never through the system's code page. Where wide
+// characters are UTF-16 (Windows), libarchive's wide form is the name itself;
+// its UTF-8 form there passes through the code page and is lost when the page
+// cannot hold the name. Elsewhere the UTF-8 form is the name.
+std::u16string entryNameOf(struct archive_entry* entry) {
+    if constexpr (sizeof(wchar_t) == sizeof(char16_t)) {
+        if (const wchar_t* wide = archive_entry_pathname_w(entry))
+            return std::u16string(wide, wide + std::wcslen(wide));
+    }
+    if (const char* utf8 = archive_entry_pathname_utf8(entry))
+        return platform::utf16FromUtf8(utf8);
+    if (const char* raw = archive_entry_pathname(entry))
+        return platform::utf16FromLatin1(raw);
+    return {};
 }
 
 } // namespace
@@ -88,12 +105,7 @@ bool LanguageArchive::nextEntry() {
     if (archive_read_next_header(reader_, &entry) != ARCHIVE_OK)
         return false;
     // A leading U+FEFF is part of the name, as it would be in a folder.
-    if (const char* utf8 = archive_entry_pathname_utf8(entry))
-        entryName_ = platform::utf16FromUtf8(utf8);
-    else if (const char* raw = archive_entry_pathname(entry))
-        entryName_ = platform::utf16FromLatin1(raw);
-    else
-        entryName_.clear();
+    entryName_ = entryNameOf(entry);
     const auto type = archive_entry_filetype(entry);
     entryIsFolder_ = type == AE_IFDIR;
     entryIsRegular_ = type == AE_IFREG;
