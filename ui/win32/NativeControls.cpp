@@ -1,0 +1,86 @@
+#include "ui/win32/NativeControls.h"
+
+#include "ui/win32/CommandIds.h"
+#include "ui/win32/PasswordField.h"
+#include "ui/win32/WideText.h"
+
+#include <commctrl.h>
+
+namespace ui::win32 {
+namespace {
+
+struct ClassAndStyle {
+    const wchar_t* windowClass;
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+DWORD labelAlignment(TextAlign align) {
+    switch (align) {
+    case TextAlign::Centre:
+        return SS_CENTER;
+    case TextAlign::Right:
+        return SS_RIGHT;
+    case TextAlign::Left:
+        break;
+    }
+    return SS_LEFT;
+}
+
+ClassAndStyle classAndStyleOf(const ControlSpec& spec) {
+    switch (spec.kind) {
+    case ControlKind::GroupBox:
+        // Transparent: the window paints its background inside the frame.
+        return {L"BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT};
+    case ControlKind::CheckBox:
+        return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::Slider:
+        return {TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 0};
+    case ControlKind::Button:
+        return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::TextLabel:
+        return {L"STATIC", labelAlignment(spec.align) | SS_NOPREFIX, 0};
+    case ControlKind::PictureLabel:
+        return {L"STATIC", SS_OWNERDRAW, 0};
+    case ControlKind::Bar:
+        // Beneath the controls that lie on it, and clipped by them.
+        return {L"STATIC", SS_LEFT | WS_CLIPSIBLINGS, 0};
+    case ControlKind::PasswordField:
+    case ControlKind::SpinBox:
+        break;
+    }
+    return {nullptr, 0, 0};
+}
+
+} // namespace
+
+HWND createNativeControl(HWND parent, const ControlSpec& spec, const RECT& place) {
+    if (spec.kind == ControlKind::PasswordField) {
+        HWND field = createPasswordField(parent, controlIdOf(spec.number), place);
+        if (field)
+            SetWindowTextW(field, wide(spec.text).c_str());
+        return field;
+    }
+    const ClassAndStyle made = classAndStyleOf(spec);
+    if (!made.windowClass)
+        return nullptr;
+    const bool hasText = spec.kind != ControlKind::Slider && spec.kind != ControlKind::Bar &&
+                         spec.kind != ControlKind::PictureLabel;
+    HWND control =
+        CreateWindowExW(made.extendedStyle, made.windowClass,
+                        hasText ? wide(spec.text).c_str() : L"", WS_CHILD | WS_VISIBLE | made.style,
+                        place.left, place.top, place.right - place.left, place.bottom - place.top,
+                        parent, reinterpret_cast<HMENU>(INT_PTR(controlIdOf(spec.number))),
+                        GetModuleHandleW(nullptr), nullptr);
+    if (!control)
+        return nullptr;
+    if (spec.kind == ControlKind::Slider) {
+        SendMessageW(control, TBM_SETRANGEMIN, FALSE, spec.minimum);
+        SendMessageW(control, TBM_SETRANGEMAX, TRUE, spec.maximum);
+    } else if (spec.kind == ControlKind::Bar) {
+        SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return control;
+}
+
+} // namespace ui::win32

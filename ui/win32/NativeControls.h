@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/FrontEnd.h"
+
+#include <windows.h>
+
+namespace ui::win32 {
+
+// Makes the Windows control for one kind of control (all but the length
+// field, which is a pair of its own) at `place` in device pixels:
+// - group box: a frame with a title that the window's background shows
+//   through;
+// - check box: ticks and clears itself on a click, and tells its window;
+// - slider: horizontal, no tick marks, the range of `spec`;
+// - push button;
+// - text label: wraps at its width, breaks at line feeds, cut at its height,
+//   an ampersand shown as itself;
+// - picture label: drawn by its window (owner-drawn);
+// - bar: a plain rectangle beneath its siblings, painted in its window's
+//   colour for it.
+// Null when the control cannot be made.
+HWND createNativeControl(HWND parent, const ControlSpec& spec, const RECT& place);
+
+} // namespace ui::win32

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ui/FrontEnd.h"
+#include "ui/ImageBank.h"
+#include "ui/win32/AlphaPictures.h"
+#include "ui/win32/Fonts.h"
+#include "ui/win32/Scale.h"
+#include "ui/win32/TopWindow.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace ui::win32 {
+
+// The window interface mapped onto Win32 with common controls 6. Layout
+// units are scaled to device pixels by the display's DPI, read once when
+// the front end is made; what the interface returns is in layout units
+// again. Windows, controls and menu items keep the numbers the program
+// gives them.
+class Win32FrontEnd : public FrontEnd {
+public:
+    // `dpi` forces a DPI in place of the display's (for tests).
+    explicit Win32FrontEnd(const ImageBank& images, std::optional<Dpi> dpi = std::nullopt);
+    ~Win32FrontEnd() override;
+    Win32FrontEnd(const Win32FrontEnd&) = delete;
+    Win32FrontEnd& operator=(const Win32FrontEnd&) = delete;
+
+    bool createWindow(const WindowSpec& spec) override;
+    void showWindow(int window) override;
+    void destroyWindow(int window) override;
+    void enableWindow(int window, bool enabled) override;
+    bool windowEnabled(int window) const override;
+    Rect screenArea() const override;
+    Rect outerFrame(int window) const override;
+    Size frameExtra(int window) const override;
+    void moveWindow(int window, int left, int top) override;
+    void addShortcut(int window, Key key, const Event& event) override;
+
+    void addControl(int window, const ControlSpec& spec) override;
+    std::u16string text(int window, int control) const override;
+    void setText(int window, int control, std::u16string_view text) override;
+    int value(int window, int control) const override;
+    void setValue(int window, int control, int value) override;
+    void setToolTip(int window, int control, std::u16string_view tip) override;
+    void setAccessibleName(int window, int control, std::u16string_view name) override;
+    void setWidth(int window, int control, int width) override;
+    int textWidth(int font, std::u16string_view text) const override;
+
+    void addMenu(int menu, std::u16string_view title) override;
+    void addMenuItem(int menu, int item, std::u16string_view text, int picture,
+                     bool checkable) override;
+    void addMenuSeparator(int menu) override;
+    void setMenuTitle(int menu, std::u16string_view title) override;
+    std::u16string menuItemText(int item) const override;
+    void setMenuItemText(int item, std::u16string_view text) override;
+    void setMenuItemChecked(int item, bool checked) override;
+    bool menuItemChecked(int item) const override;
+
+    void copySecretText(std::u16string_view text) override;
+    std::int64_t buttonFaceColour() const override;
+    void showWarning(int owner, std::u16string_view title, std::u16string_view text) override;
+
+    EventQueue& events() override { return events_; }
+    Event waitEvent() override;
+
+    // Handles every message that waits, without blocking, as waitEvent does.
+    void handleWaitingMessages();
+
+    // What lies behind the numbers, for start-up and tests.
+    const Scale& scale() const { return scale_; }
+    HWND window(int number) const;
+    HWND control(int window, int number) const;
+    HWND lengthArrows(int window, int number) const;
+    HMENU menuBar() const;
+    HFONT font(int number) const { return fonts_.font(number); }
+    std::u16string toolTip(int window, int control) const;
+
+private:
+    TopWindow* find(int number) const;
+    void handle(MSG& message);
+
+    Scale scale_;
+    Fonts fonts_;
+    AlphaPictures pictures_;
+    EventQueue events_;
+    std::map<int, std::unique_ptr<TopWindow>> windows_;
+    bool comStarted_ = false;
+};
+
+} // namespace ui::win32
