@@ -122,8 +122,8 @@ LRESULT TopWindow::answer(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE; // the arrows change nothing of their own
         break;
     case WM_HSCROLL:
-        // The slider tells of every movement of its thumb by the user, and
-        // then once more that the movement has ended.
+        // The slider tells of every movement of its thumb by the user; the
+        // end of a movement that it reports after it moves nothing.
         if (const auto [number, control] = numberOf(reinterpret_cast<HWND>(lParam));
             control && control->kind == ControlKind::Slider && LOWORD(wParam) != TB_ENDTRACK)
             post(EventKind::Control, number);

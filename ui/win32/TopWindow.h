@@ -44,7 +44,6 @@ public:
     TopWindow& operator=(const TopWindow&) = delete;
 
     HWND handle() const { return window_; }
-    int number() const { return number_; }
     MenuBar& menuBar() { return menuBar_; }
     const MenuBar& menuBar() const { return menuBar_; }
 

@@ -46,11 +46,6 @@ HWND Win32FrontEnd::lengthArrows(int window, int number) const {
     return found ? found->arrows(number) : nullptr;
 }
 
-HMENU Win32FrontEnd::menuBar() const {
-    const TopWindow* main = find(MainWindowNumber);
-    return main ? main->menuBar().handle() : nullptr;
-}
-
 std::u16string Win32FrontEnd::toolTip(int window, int control) const {
     const TopWindow* found = find(window);
     return found ? found->toolTip(control) : std::u16string();

@@ -69,13 +69,10 @@ public:
     // Handles every message that waits, without blocking, as waitEvent does.
     void handleWaitingMessages();
 
-    // What lies behind the numbers, for start-up and tests.
-    const Scale& scale() const { return scale_; }
+    // What lies behind the numbers, for tests.
     HWND window(int number) const;
     HWND control(int window, int number) const;
     HWND lengthArrows(int window, int number) const;
-    HMENU menuBar() const;
-    HFONT font(int number) const { return fonts_.font(number); }
     std::u16string toolTip(int window, int control) const;
 
 private:
