@@ -18,6 +18,8 @@ using app::HelpViewerWatch;
 using testfiles::TemporaryFolder;
 using namespace viewerkit;
 
+#ifndef _WIN32
+// The viewers' lives are followed through /proc and the wait calls of Linux.
 namespace {
 
 struct WatchState {
@@ -88,7 +90,32 @@ struct Fixture {
 };
 
 } // namespace
+#endif
 
+#ifdef _WIN32
+TEST_CASE("the help file and the viewer lie in the program folder") {
+    struct Case {
+        const wchar_t* programFolder;
+        std::u16string languageId;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"C:\\Torvane\\", u"en_GB", L"C:\\Torvane\\Torvane_en_GB.help"},
+        {L"C:\\Torvane", u"en_GB", L"C:\\Torvane\\Torvane_en_GB.help"},
+        {L"C:\\Program Files\\Torvane Files", u"de_DE",
+         L"C:\\Program Files\\Torvane Files\\Torvane_de_DE.help"},
+        {L"C:\\Torvane\\", u"", L"C:\\Torvane\\Torvane_.help"},
+        {L"C:\\T\u00f6rvane", u"sv_SE", L"C:\\T\u00f6rvane\\Torvane_sv_SE.help"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        CAPTURE(i);
+        CHECK(app::helpFilePath(cases[i].programFolder, cases[i].languageId).wstring() ==
+              cases[i].expected);
+    }
+    CHECK(app::helpViewerProgram(L"C:\\Torvane\\").wstring() == L"C:\\Torvane\\Help Viewer.exe");
+    CHECK(app::helpViewerProgram(L"C:\\Torvane").wstring() == L"C:\\Torvane\\Help Viewer.exe");
+}
+#else
 TEST_CASE("the help file and the viewer lie in the program folder") {
     struct Case {
         const char* programFolder;
@@ -274,3 +301,4 @@ TEST_CASE_FIXTURE(Fixture, "a viewer whose watcher cannot start is ended and hel
     app::StopHelpViewer(*session.watch);
     CHECK(isCollected(pid));
 }
+#endif

@@ -33,8 +33,13 @@ using Texts = std::vector<std::pair<std::string, std::string>>;
 
 // The program runs with a UTF-8 character type, which its front end sets
 // before anything else; libarchive reads and writes entry names outside
-// ASCII through it. The tests run under the same condition.
+// ASCII through it. The tests run under the same condition. On Windows
+// libarchive takes the names as UTF-16, and the character type plays no part.
+#ifdef _WIN32
+inline const bool Utf8CharacterType = true;
+#else
 inline const bool Utf8CharacterType = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+#endif
 
 // A path named by UTF-8 text, whatever the locale.
 inline fs::path pathOf(std::string_view utf8) {
@@ -111,12 +116,23 @@ inline bool writeZip(const fs::path& path, const std::vector<ZipEntry>& entries,
     if (ok && form == ZipForm::Encrypted)
         ok = archive_write_set_options(writer, "zip:encryption=traditional") == ARCHIVE_OK &&
              archive_write_set_passphrase(writer, "secret") == ARCHIVE_OK;
+#ifdef _WIN32
+    // On Windows libarchive writes names through the system's code page and
+    // fails on one the page cannot hold; handed over as UTF-16 and written
+    // as UTF-8, every name passes whole.
+    ok = ok && archive_write_set_options(writer, "zip:hdrcharset=UTF-8") == ARCHIVE_OK;
+#endif
     ok = ok && openForWriting(writer, path.c_str()) == ARCHIVE_OK;
     for (const ZipEntry& item : entries) {
         if (!ok)
             break;
         struct archive_entry* entry = archive_entry_new();
+#ifdef _WIN32
+        const std::u16string name = u16(item.name);
+        archive_entry_copy_pathname_w(entry, std::wstring(name.begin(), name.end()).c_str());
+#else
         archive_entry_set_pathname_utf8(entry, item.name.c_str());
+#endif
         switch (item.kind) {
         case ZipEntry::Kind::File:
             archive_entry_set_filetype(entry, AE_IFREG);
@@ -213,6 +229,21 @@ inline std::vector<std::string> contentsOf(const fs::path& path) {
 // Sets an environment variable for the life of the object.
 class ScopedVariable {
 public:
+#ifdef _WIN32
+    // Windows keeps the environment as UTF-16; paths go in unchanged.
+    ScopedVariable(const char* name, const fs::path& value)
+        : name_(name, name + std::char_traits<char>::length(name)) {
+        if (const wchar_t* old = ::_wgetenv(name_.c_str()))
+            old_ = fs::path(old);
+        set(value);
+    }
+    ~ScopedVariable() {
+        ::_wputenv_s(name_.c_str(), old_ ? old_->c_str() : L"");
+    }
+    void set(const fs::path& value) {
+        ::_wputenv_s(name_.c_str(), value.c_str());
+    }
+#else
     ScopedVariable(const char* name, const fs::path& value) : name_(name) {
         if (const char* old = std::getenv(name))
             old_ = old;
@@ -220,34 +251,45 @@ public:
     }
     ~ScopedVariable() {
         if (old_)
-            ::setenv(name_, old_->c_str(), 1);
+            ::setenv(name_.c_str(), old_->c_str(), 1);
         else
-            ::unsetenv(name_);
+            ::unsetenv(name_.c_str());
     }
+    void set(const fs::path& value) {
+        ::setenv(name_.c_str(), value.c_str(), 1);
+    }
+#endif
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-    void set(const fs::path& value) { ::setenv(name_, value.c_str(), 1); }
-
 private:
-    const char* name_;
-    std::optional<std::string> old_;
+    fs::path::string_type name_;
+    std::optional<fs::path> old_;
 };
 
-// A fresh folder with three sub-folders: "tmp", which TMPDIR names while the
-// sandbox lives, "store" for the language store and "outside", which stands
+// The variable that names the temporary folder.
+#ifdef _WIN32
+inline constexpr const char* TemporaryFolderVariable = "TMP";
+#else
+inline constexpr const char* TemporaryFolderVariable = "TMPDIR";
+#endif
+
+// A fresh folder with three sub-folders: "tmp", which TMPDIR (on Windows TMP)
+// names while the sandbox lives, "store" for the language store and "outside", which stands
 // for the rest of the file system and is HOME meanwhile.
 class Sandbox {
 public:
     Sandbox()
         : made_(root_.isValid() && fs::create_directory(root_ / "tmp") &&
                 fs::create_directory(root_ / "store") && fs::create_directory(root_ / "outside")),
-          tempDir_("TMPDIR", tempPath()),
+          tempDir_(TemporaryFolderVariable, tempPath()),
           // The user's home folder is part of what must stay untouched.
           home_("HOME", outsidePath()) {}
 
     bool isValid() const {
-        return made_ && Utf8CharacterType && fs::temp_directory_path() == tempPath();
+        // Both with a separator at the end: Windows names the temporary
+        // folder with one.
+        return made_ && Utf8CharacterType && fs::temp_directory_path() / "" == tempPath() / "";
     }
     fs::path rootPath() const { return root_.path(); }
     fs::path tempPath() const { return root_ / "tmp"; }

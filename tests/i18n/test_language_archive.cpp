@@ -14,12 +14,14 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace i18ntest;
 using i18n::LanguageArchive;
@@ -109,6 +111,7 @@ bool damageArchive(const fs::path& path, Damage how) {
     return writeBytes(path, bytes);
 }
 
+#ifndef _WIN32
 // Records every file or folder made directly in a folder while it runs.
 class FolderWatch {
 public:
@@ -195,6 +198,7 @@ private:
     std::vector<Folder> folders_;
     std::thread thread_;
 };
+#endif
 
 } // namespace
 
@@ -583,8 +587,10 @@ TEST_CASE("An unusable temporary folder changes nothing") {
     CHECK(sandbox.strayFiles() == std::vector<std::string>{"tmp/file"});
 }
 
+#ifndef _WIN32
 // Entries are read into memory: nothing is made in the temporary folder, and
 // a link or a pipe planted there under an entry's name is never touched.
+// (Watched through inotify, with a named pipe: Linux only.)
 TEST_CASE("Nothing is written to the temporary folder") {
     for (const bool buildCatalogue : {true, false}) {
         CAPTURE(buildCatalogue);
@@ -621,3 +627,4 @@ TEST_CASE("Nothing is written to the temporary folder") {
               std::vector<std::string>{"outside/target", "tmp/l4.language", "tmp/l5.language"});
     }
 }
+#endif

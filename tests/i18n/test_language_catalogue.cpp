@@ -17,9 +17,11 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace i18ntest;
 
@@ -57,6 +59,7 @@ std::string pictureBytes() {
     return std::string(std::begin(Png), std::end(Png));
 }
 
+#ifndef _WIN32
 // Tells whether anybody opened the FIFO at `path` for reading while it ran,
 // and lets such a reader go on (it reads the end of the file at once).
 class FifoWitness {
@@ -88,6 +91,7 @@ private:
     std::atomic<bool> opened_{false};
     std::thread thread_;
 };
+#endif
 
 } // namespace
 
@@ -225,7 +229,7 @@ TEST_CASE("Other files in the store change nothing") {
         Sandbox sandbox;
         REQUIRE(sandbox.isValid());
         const std::string italiano = languageFile("Italiano");
-        const std::vector<ZipEntry> files = {
+        std::vector<ZipEntry> files = {
             fileEntry("flag.png", pictureBytes()),
             fileEntry("de_DE.language", languageFile("Deutsch", {{"tGenOK", "Gut"}})),
             fileEntry("notes.txt", italiano),
@@ -240,6 +244,13 @@ TEST_CASE("Other files in the store change nothing") {
             fileEntry("en_GB.language", languageFile("English", {{"tGenOK", "OK"}})),
             fileEntry("logo.png", pictureBytes()),
         };
+#ifdef _WIN32
+        // Windows' file systems ignore letter case: loose in a folder there,
+        // "it_IT.LANGUAGE" is it_IT.language itself.
+        if (asFolder)
+            std::erase_if(files,
+                          [](const ZipEntry& file) { return file.name == "it_IT.LANGUAGE"; });
+#endif
         REQUIRE(writeStore(sandbox.storePath(), files, asFolder));
 
         i18n::LanguageCatalogue catalogue;
@@ -257,6 +268,8 @@ TEST_CASE("Other files in the store change nothing") {
     }
 }
 
+#ifndef _WIN32
+// Named pipes and /dev/null: Linux only.
 TEST_CASE("A folder store reads only regular files") {
     Sandbox sandbox;
     REQUIRE(sandbox.isValid());
@@ -335,6 +348,7 @@ TEST_CASE("A pipe swapped in for a language file cannot hang start-up") {
     CHECK(swaps > 0);
     CHECK(loaded + refused == 2000);
 }
+#endif
 
 TEST_CASE("A store without languages gives an empty catalogue") {
     enum class Store { Missing, Empty, Folder, Pictures, Archive, Text };

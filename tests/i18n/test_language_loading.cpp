@@ -129,7 +129,9 @@ TEST_CASE("A failed load changes nothing") {
         {"file missing from folder", Store::Folder, "fr_FR"},
         {"file only in a sub-folder", Store::Folder, "it_IT"},
         {"language name is a folder", Store::Folder, "es_ES"},
+#ifndef _WIN32 // Windows' file systems ignore letter case.
         {"code in other letter case", Store::Folder, "EN_gb"},
+#endif
         // The code is joined to the store's path, never taken as a path of its own.
         {"code that is an absolute path", Store::Folder, "@OUTSIDE@/en_GB"},
         {"empty store file", Store::Empty, "en_GB"},

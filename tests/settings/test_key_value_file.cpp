@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using settings::KeyValueFile;
 using namespace std::string_literals;
@@ -348,19 +350,26 @@ TEST_CASE("Unusable paths give empty results") {
 TEST_CASE("A pipe or an oversized file is not read") {
     TemporaryFolder dir;
     REQUIRE(dir.isValid());
-    const fs::path fifo = dir / "fifo.prefs";
-    REQUIRE(::mkfifo(fifo.c_str(), 0600) == 0);
     const fs::path largest = dir / "largest.prefs";
     const fs::path tooLarge = dir / "too-large.prefs";
     std::string content = "[G]\nk = 1\n";
     content.resize(settings::MaxKeyValueFileBytes, ' ');
     REQUIRE(writeBytes(largest, content));
     REQUIRE(writeBytes(tooLarge, content + "\n"));
+    std::vector<fs::path> unreadable{tooLarge};
+#ifndef _WIN32
+    // The standard library makes no symbolic links on Windows, and only POSIX
+    // systems put named pipes into folders.
     const fs::path linkToLarge = dir / "link.prefs";
     fs::create_symlink(tooLarge, linkToLarge);
+    unreadable.push_back(linkToLarge);
+    const fs::path fifo = dir / "fifo.prefs";
+    REQUIRE(::mkfifo(fifo.c_str(), 0600) == 0);
+    unreadable.push_back(fifo);
+#endif
 
     KeyValueFile file;
-    for (const fs::path& path : {fifo, tooLarge, linkToLarge}) {
+    for (const fs::path& path : unreadable) {
         CAPTURE(path);
         REQUIRE(file.openBytes("[G]\nk = 2\n")); // a previous file is let go
         CHECK_FALSE(file.open(path));
@@ -528,7 +537,9 @@ TEST_CASE("Create keeps the old file until close") {
     const fs::path path = dir / "Torvane.prefs";
     const std::string old = "[Old]\nkey = a longer value than the new file has\n";
     REQUIRE(writeBytes(path, old));
+#ifndef _WIN32
     REQUIRE(::chmod(path.c_str(), 0640) == 0);
+#endif
 
     KeyValueFile file;
     REQUIRE(file.create(path));
@@ -547,10 +558,12 @@ TEST_CASE("Create keeps the old file until close") {
     file.close();
     CHECK(readBytes(path) == Header + "[New]\r\nk = 1\r\n");
     CHECK(entriesOf(dir.path()) == Names{"Torvane.prefs"});
+#ifndef _WIN32
     // The mode bits of the old file carry over.
     struct stat info {};
     REQUIRE(::stat(path.c_str(), &info) == 0);
     CHECK((info.st_mode & 07777) == 0640);
+#endif
 }
 
 // Something goes wrong between create and close; the old file must stay as
@@ -584,9 +597,11 @@ TEST_CASE("A failed close keeps the old file") {
         file.close();
         CHECK_FALSE(fs::exists(folder));
     }
+#ifndef _WIN32
     SUBCASE("file size limit reached") {
         REQUIRE(testfiles::withFileSizeLimit(64, [&] { file.close(); }));
         CHECK(readBytes(path) == old);
         CHECK(entriesOf(folder) == Names{"Torvane.prefs"});
     }
+#endif
 }

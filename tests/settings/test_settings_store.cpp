@@ -1,7 +1,9 @@
 #include "settings/SettingsStore.h"
 #include "tests/TestFiles.h"
 #include "tests/TextOutput.h"
+#ifndef _WIN32
 #include "tests/UnprivilegedRun.h"
+#endif
 
 #include <doctest/doctest.h>
 
@@ -12,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using settings::StoredSettings;
 namespace fs = std::filesystem;
@@ -37,6 +41,31 @@ const Options DefaultOptions{1, 0, 0, 0, 16};
 Options optionList(const core::PasswordOptions& o) {
     return {o.CapitalLetters, o.Letters, o.Numbers, o.SpecialCharacters, o.Length};
 }
+
+#ifdef _WIN32
+// Windows names the per-user folder and the language itself, whatever the
+// environment holds: each test hands in a per-user folder of its own, as the
+// program hands in the system's, and the locale's language is the system's.
+struct StoreFixture {
+    StoreFixture() {
+        REQUIRE(root_.isValid());
+        programFolder_ = root_ / "program";
+        REQUIRE(fs::create_directory(programFolder_));
+        REQUIRE(fs::create_directory(root_ / "home"));
+        configHome_ = root_ / "xdg/config";
+        userFolder_ = configHome_ / "Velmora/Torvane";
+    }
+
+    testfiles::TemporaryFolder root_;
+    fs::path programFolder_;
+    fs::path configHome_; // missing at the start
+    fs::path userFolder_;
+};
+
+const std::u16string LocaleLanguage = settings::defaultLanguage();
+#else
+// The language the fixture's locale gives.
+const std::u16string LocaleLanguage = u"de_DE";
 
 // The environment variables these tests set; "-" in a table means unset.
 const char* const TouchedVariables[] = {"HOME", "XDG_CONFIG_HOME", "LC_ALL", "LC_MESSAGES", "LANG"};
@@ -96,8 +125,11 @@ std::optional<fs::path> passwordDatabaseHome() {
         return std::nullopt;
     return fs::path(entry->pw_dir);
 }
+#endif
 
 } // namespace
+
+#ifndef _WIN32
 
 TEST_CASE_FIXTURE(StoreFixture, "The per-user folder comes from the environment") {
     // Without either variable, the home folder of the password database stands
@@ -130,6 +162,7 @@ TEST_CASE_FIXTURE(StoreFixture, "The per-user folder comes from the environment"
         CHECK(settings::userSettingsFolder(settings::UserSubfolder) == expected);
     }
 }
+#endif
 
 // A readable file beside the program wins: it is read, the per-user folder is
 // neither made nor read, and the save goes back beside the program.
@@ -204,7 +237,7 @@ TEST_CASE_FIXTURE(StoreFixture, "The per-user folder is used without a portable 
     CHECK(fs::is_directory(userFolder_));
     CHECK(entriesOf(userFolder_).empty());
     CHECK(settingsFolder == userFolder_);
-    CHECK(stored.language == u"de_DE");
+    CHECK(stored.language == LocaleLanguage);
     CHECK(optionList(stored.options) == DefaultOptions);
 
     stored.language = u"en_GB";
@@ -219,14 +252,18 @@ TEST_CASE_FIXTURE(StoreFixture, "The per-user folder is used without a portable 
 TEST_CASE_FIXTURE(StoreFixture, "A per-user folder that cannot be created") {
     const fs::path plainFile = root_ / "plain";
     REQUIRE(writeBytes(plainFile, "not a folder"));
+#ifdef _WIN32
+    const fs::path userFolder = plainFile / "config/Velmora/Torvane";
+#else
     ::setenv("XDG_CONFIG_HOME", (plainFile / "config").c_str(), 1);
     const fs::path userFolder = settings::userSettingsFolder(settings::UserSubfolder);
+#endif
 
     fs::path settingsFolder;
     StoredSettings stored;
     settings::loadSettings(programFolder_, userFolder, settingsFolder, stored);
     CHECK(settingsFolder == userFolder);
-    CHECK(stored.language == u"de_DE");
+    CHECK(stored.language == LocaleLanguage);
     CHECK(optionList(stored.options) == DefaultOptions);
 
     settings::saveSettings(settingsFolder, stored);
@@ -235,6 +272,7 @@ TEST_CASE_FIXTURE(StoreFixture, "A per-user folder that cannot be created") {
     CHECK(entriesOf(programFolder_).empty());
 }
 
+#ifndef _WIN32
 // With neither $XDG_CONFIG_HOME nor $HOME, and a user the password database
 // does not know, there is no per-user folder at all: the settings are neither
 // read from nor written to the current folder, whatever lies there. Shown in
@@ -397,6 +435,8 @@ TEST_CASE("The language comes from the locale") {
     }
 }
 
+#endif
+
 // The save writes exactly the comment, two groups and six keys, whatever the
 // file held before.
 TEST_CASE_FIXTURE(StoreFixture, "The saved file is exact") {
@@ -432,6 +472,7 @@ TEST_CASE_FIXTURE(StoreFixture, "Saved values read back") {
     }
 }
 
+#ifndef _WIN32
 // A settings file or folder that cannot be written: nothing is saved, and the
 // old file stays byte for byte.
 TEST_CASE_FIXTURE(StoreFixture, "An unwritable save leaves the file alone") {
@@ -466,6 +507,7 @@ TEST_CASE_FIXTURE(StoreFixture, "An unwritable save leaves the file alone") {
     CHECK(readBytes(path) == old);
     CHECK(entriesOf(programFolder_) == Names{"Torvane.prefs"});
 }
+#endif
 
 // Root-proof variant: the folder is a regular file, so nothing can be made.
 TEST_CASE_FIXTURE(StoreFixture, "A save below a file creates nothing") {
@@ -476,8 +518,10 @@ TEST_CASE_FIXTURE(StoreFixture, "A save below a file creates nothing") {
     CHECK(entriesOf(root_.path()) == Names{"home", "plain", "program"});
 }
 
+#ifndef _WIN32
 // A settings file that is a symbolic link stays one; its target gets the new
-// content, in the target's own folder.
+// content, in the target's own folder. (The standard library makes no
+// symbolic links on Windows.)
 TEST_CASE_FIXTURE(StoreFixture, "A save through a symbolic link updates its target") {
     const fs::path store = root_ / "store";
     REQUIRE(fs::create_directory(store));
@@ -502,3 +546,4 @@ TEST_CASE_FIXTURE(StoreFixture, "A save through a symbolic link updates its targ
     CHECK(entriesOf(programFolder_) == Names{"Torvane.prefs"});
     CHECK(entriesOf(store) == Names{"real.prefs"});
 }
+#endif
