@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace cli {
 
@@ -16,27 +15,17 @@ namespace cli {
 // it needs. Once the source has failed, every request fails.
 class BlockWordSource {
 public:
-    static constexpr std::size_t MaximumBlockWords = 16384; // 64 KiB
+    static constexpr std::size_t MaximumBlockWords = core::RandomWords::LargeBlockWords;
 
     BlockWordSource(core::WordSource source, std::size_t expectedWords);
-    ~BlockWordSource();
-    BlockWordSource(const BlockWordSource&) = delete;
-    BlockWordSource& operator=(const BlockWordSource&) = delete;
 
-    bool fill(std::span<std::uint32_t> words);
+    bool fill(std::span<std::uint32_t> words) { return words_.fill(words); }
 
-    // This object as a word source for the generator; it must outlive the
-    // returned function.
-    core::WordSource wordSource();
+    // The words as the password maker reads them: straight from the block.
+    core::RandomWords& words() { return words_; }
 
 private:
-    bool refill(std::size_t wordsNeeded);
-
-    core::WordSource source_;
-    std::size_t expected_;
-    std::vector<std::uint32_t> block_;
-    std::size_t next_ = 0;
-    bool failed_ = false;
+    core::RandomWords words_;
 };
 
 } // namespace cli

@@ -90,7 +90,7 @@ int runGenerator(std::span<const std::string_view> arguments, const ProgramConte
     const auto expectedWords = static_cast<std::size_t>(request.count * choice.options.Length);
     BlockWordSource words(context.randomWords, expectedWords);
     const WriteRunResult result =
-        writePasswords(choice.options, request.count, words.wordSource(), context.output);
+        writePasswords(choice.options, request.count, words.words(), context.output);
     switch (result.outcome) {
     case WriteRunOutcome::Written:
     case WriteRunOutcome::ReaderGone:

@@ -1,60 +1,63 @@
 #include "cli/PasswordWriter.h"
 
-#include "core/PasswordGenerator.h"
+#include "core/PasswordMaker.h"
 #include "platform/SecureMemory.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <vector>
 
 namespace cli {
 namespace {
 
-// Lines of passwords on their way out; wiped after every write.
+// Lines of passwords on their way out, with room for one more line behind
+// them: the next password is drawn straight into that room, and the lines
+// kept before it go out only once it is whole, so a failing source drops
+// them with it. Wiped after every write.
 class OutputBlock {
 public:
-    explicit OutputBlock(std::size_t capacity) { bytes_.reserve(capacity); }
+    OutputBlock(std::size_t capacity, std::size_t lineBytes)
+        : bytes_(capacity + lineBytes), capacity_(capacity), lineBytes_(lineBytes) {}
     ~OutputBlock() { wipe(); }
     OutputBlock(const OutputBlock&) = delete;
     OutputBlock& operator=(const OutputBlock&) = delete;
 
-    bool hasRoomFor(std::size_t size) const { return bytes_.size() + size <= bytes_.capacity(); }
+    // Where the next password is drawn: behind the lines already kept.
+    std::span<char> nextLine() { return {bytes_.data() + pending_, lineBytes_}; }
 
-    void appendLine(std::u16string_view password) {
-        const std::size_t start = bytes_.size();
-        bytes_.resize(start + password.size() + 1);
-        // Every pool character is ASCII: one byte each, the same in UTF-8.
-        std::transform(password.begin(), password.end(), bytes_.begin() + std::ptrdiff_t(start),
-                       [](char16_t c) { return static_cast<char>(c); });
-        bytes_.back() = '\n';
+    bool hasRoomForNextLine() const { return pending_ + lineBytes_ <= capacity_; }
+
+    // Writes the lines kept so far and moves the line just drawn to the front.
+    platform::WriteResult writeKeptLines(const OutputSink& sink) {
+        auto result = sink(std::string_view(bytes_.data(), pending_));
+        std::memmove(bytes_.data(), bytes_.data() + pending_, lineBytes_);
+        // Lines fill the block whole, so pending_ >= lineBytes_ here.
+        platform::wipeMemory(bytes_.data() + lineBytes_, pending_);
+        pending_ = 0;
+        return result;
     }
 
+    void keepNextLine() { pending_ += lineBytes_; }
+
     platform::WriteResult writeTo(const OutputSink& sink) {
-        if (bytes_.empty())
+        if (pending_ == 0)
             return {};
-        auto result = sink(std::string_view(bytes_.data(), bytes_.size()));
+        auto result = sink(std::string_view(bytes_.data(), pending_));
         wipe();
         return result;
     }
 
     void wipe() {
         platform::wipeMemory(bytes_.data(), bytes_.size());
-        bytes_.clear();
+        pending_ = 0;
     }
 
 private:
     std::vector<char> bytes_;
-};
-
-// Wipes a finished password however its loop round ends.
-class PasswordWipe {
-public:
-    explicit PasswordWipe(std::u16string& password) : password_(password) {}
-    ~PasswordWipe() { platform::wipeMemory(password_.data(), password_.size() * sizeof(char16_t)); }
-    PasswordWipe(const PasswordWipe&) = delete;
-    PasswordWipe& operator=(const PasswordWipe&) = delete;
-
-private:
-    std::u16string& password_;
+    std::size_t capacity_;
+    std::size_t lineBytes_;
+    std::size_t pending_ = 0;
 };
 
 WriteRunResult fromWrite(const platform::WriteResult& write) {
@@ -72,25 +75,36 @@ WriteRunResult fromWrite(const platform::WriteResult& write) {
 } // namespace
 
 WriteRunResult writePasswords(const core::PasswordOptions& options, std::int64_t count,
-                              const core::WordSource& source, const OutputSink& sink,
+                              core::RandomWords& words, const OutputSink& sink,
                               std::size_t blockBytes) {
-    const std::size_t lineBytes = static_cast<std::size_t>(options.Length) + 1;
-    OutputBlock block(std::max(blockBytes, lineBytes));
+    const core::PasswordMaker maker(options);
+    const std::size_t length = maker.length();
+    const std::size_t lineBytes = length + 1;
+    OutputBlock block(std::max(blockBytes, lineBytes), lineBytes);
     for (std::int64_t i = 0; i < count; ++i) {
-        auto password = core::GeneratePassword(options, source);
-        if (!password) {
+        const std::span<char> line = block.nextLine();
+        if (!maker.makeInto(line.first(length), words)) {
             block.wipe();
             return {WriteRunOutcome::RandomSourceFailed, {}};
         }
-        const PasswordWipe wipe(*password);
-        if (!block.hasRoomFor(password->size() + 1)) {
-            const auto written = fromWrite(block.writeTo(sink));
+        line.back() = '\n';
+        if (!block.hasRoomForNextLine()) {
+            const auto written = fromWrite(block.writeKeptLines(sink));
             if (written.outcome != WriteRunOutcome::Written)
                 return written;
         }
-        block.appendLine(*password);
+        block.keepNextLine();
     }
     return fromWrite(block.writeTo(sink));
+}
+
+WriteRunResult writePasswords(const core::PasswordOptions& options, std::int64_t count,
+                              const core::WordSource& source, const OutputSink& sink,
+                              std::size_t blockBytes) {
+    const auto length = static_cast<std::size_t>(std::max<std::int64_t>(options.Length, 1));
+    core::RandomWords words(source, static_cast<std::size_t>(count) * length,
+                            std::min(length, core::RandomWords::PasswordBlockWords));
+    return writePasswords(options, count, words, sink, blockBytes);
 }
 
 } // namespace cli

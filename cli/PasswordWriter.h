@@ -29,10 +29,17 @@ struct WriteRunResult {
     std::string reason; // for WriteFailed: the system's words
 };
 
-// Makes `count` passwords with the window's generator and writes them one a
-// line, in blocks of about `blockBytes`. Only whole passwords reach the sink.
-// When the source fails, the passwords still waiting in the block are
+// Makes `count` passwords with the window's draw and writes them one a line,
+// in blocks of about `blockBytes`; each password is drawn straight into the
+// block from `words`. Only whole passwords reach the sink. When the words run
+// out (the source failed), the passwords still waiting in the block are
 // dropped with the failed one. Every buffer that held a password is wiped.
+WriteRunResult writePasswords(const core::PasswordOptions& options, std::int64_t count,
+                              core::RandomWords& words, const OutputSink& sink,
+                              std::size_t blockBytes = OutputBlockBytes);
+
+// The same with words from `source`, fetched a password's worth at a time as
+// the window's generator fetches them.
 WriteRunResult writePasswords(const core::PasswordOptions& options, std::int64_t count,
                               const core::WordSource& source, const OutputSink& sink,
                               std::size_t blockBytes = OutputBlockBytes);

@@ -4,6 +4,7 @@
 #include "platform/SecureRandom.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace core {
 
@@ -11,28 +12,53 @@ WordSource secureWordSource() {
     return &platform::fillSecureRandomWords;
 }
 
-RandomWords::RandomWords(WordSource source, std::size_t expectedWords)
-    : source_(std::move(source)), expected_(expectedWords) {}
+RandomWords::RandomWords(WordSource source, std::size_t expectedWords, std::size_t blockWords)
+    : source_(std::move(source)), expected_(expectedWords),
+      blockWords_(std::max<std::size_t>(blockWords, 1)) {}
 
 RandomWords::~RandomWords() {
-    platform::wipeMemory(batch_.data(), sizeof batch_);
+    wipe();
 }
 
-std::optional<std::uint32_t> RandomWords::next() {
-    if (failed_)
-        return std::nullopt;
-    if (position_ == batchSize_) {
-        // Ask for what is still expected; after rejections, one word at a time.
-        batchSize_ = std::clamp<std::size_t>(expected_, 1, BatchCapacity);
-        expected_ -= std::min(expected_, batchSize_);
-        position_ = 0;
-        if (!source_(std::span(batch_.data(), batchSize_))) {
-            failed_ = true;
-            platform::wipeMemory(batch_.data(), sizeof batch_);
-            return std::nullopt;
-        }
+bool RandomWords::fill(std::span<std::uint32_t> words) {
+    while (!words.empty()) {
+        if (next_ == size_ && !refill(words.size()))
+            return false;
+        const std::size_t taken = std::min(words.size(), size_ - next_);
+        std::memcpy(words.data(), block_.get() + next_, taken * sizeof(std::uint32_t));
+        next_ += taken;
+        words = words.subspan(taken);
     }
-    return batch_[position_++];
+    return true;
+}
+
+bool RandomWords::refill(std::size_t wordsNeeded) {
+    if (failed_)
+        return false;
+    // What is still expected, but at least what this request needs.
+    const std::size_t size =
+        std::clamp(std::max(expected_, wordsNeeded), std::size_t{1}, blockWords_);
+    expected_ -= std::min(expected_, size);
+    if (size > capacity_) {
+        // The old block goes to the allocator: wipe it first.
+        wipe();
+        block_ = std::make_unique_for_overwrite<std::uint32_t[]>(size);
+        capacity_ = size;
+    }
+    size_ = size;
+    next_ = 0;
+    if (!source_(std::span(block_.get(), size_))) {
+        failed_ = true;
+        wipe();
+        size_ = 0;
+        return false;
+    }
+    return true;
+}
+
+void RandomWords::wipe() {
+    if (block_)
+        platform::wipeMemory(block_.get(), capacity_ * sizeof(std::uint32_t));
 }
 
 } // namespace core

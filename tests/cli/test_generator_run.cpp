@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -370,5 +371,78 @@ TEST_CASE("Words are fetched in large blocks and each one is handed out once, in
         failAfter = 1'000'000;
         std::vector<std::uint32_t> one(1);
         CHECK_FALSE(block.fill(one));
+    }
+}
+
+TEST_CASE("Words at and above the draw's limit: still the window's passwords, across blocks") {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        PasswordOptions options;
+        int count;
+        std::uint32_t limit; // 2^32 - (2^32 mod pool size)
+    };
+    const Case cases[] = {
+        {{"-Aads", "-l", "16", "2000"}, {1, 1, 1, 1, 16}, 2000, 4294967254u},
+        {{"-d", "-l", "64", "600"}, {0, 0, 1, 0, 64}, 600, 4294967290u},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.count);
+        // Every third word is the last accepted one, the limit or above it.
+        const std::uint32_t edges[] = {c.limit - 1, c.limit, c.limit + 1, 0xFFFFFFFFu};
+        std::mt19937 random(c.limit);
+        std::vector<std::uint32_t> script(std::size_t(c.count * c.options.Length) * 2);
+        for (std::size_t i = 0; i < script.size(); ++i)
+            script[i] = i % 3 == 2 ? edges[(i / 3) % 4] : std::uint32_t(random());
+        const auto scripted = [&script](std::size_t& next) {
+            return [&script, &next](std::span<std::uint32_t> words) {
+                if (words.size() > script.size() - next)
+                    return false;
+                std::copy_n(script.begin() + std::ptrdiff_t(next), words.size(), words.begin());
+                next += words.size();
+                return true;
+            };
+        };
+
+        std::size_t windowNext = 0;
+        const core::WordSource windowWords = scripted(windowNext);
+        std::string expected;
+        for (int i = 0; i < c.count; ++i) {
+            const auto password = core::GeneratePassword(c.options, windowWords);
+            REQUIRE(password.has_value());
+            expected += std::string(password->begin(), password->end()) + '\n';
+        }
+        // Half of the edge words are rejected.
+        CHECK(windowNext > std::size_t(c.count * c.options.Length) * 7 / 6);
+
+        std::size_t runNext = 0;
+        const runkit::Run run = runkit::run(c.arguments, scripted(runNext));
+        CHECK(run.exitCode == cli::ExitSuccess);
+        CHECK(run.output == expected);
+        CHECK(runNext == windowNext);
+    }
+}
+
+TEST_CASE("Only whole lines go out, in blocks of the size asked for") {
+    const PasswordOptions options{1, 1, 1, 1, 16};
+    const std::string expected = windowPasswords(options, 10, 11);
+    for (const std::size_t blockBytes : {1, 16, 17, 34, 35, 100, 170, 65536}) {
+        CAPTURE(blockBytes);
+        runkit::SeededWords words(11);
+        std::vector<std::size_t> writes;
+        std::string output;
+        const auto result = cli::writePasswords(
+            options, 10, words.source(),
+            [&](std::string_view bytes) {
+                writes.push_back(bytes.size());
+                output += bytes;
+                return platform::WriteResult{};
+            },
+            blockBytes);
+        CHECK(result.outcome == cli::WriteRunOutcome::Written);
+        CHECK(output == expected);
+        const std::size_t linesPerBlock = std::max<std::size_t>(blockBytes / 17, 1);
+        CHECK(writes.size() == (10 + linesPerBlock - 1) / linesPerBlock);
+        for (const std::size_t size : writes)
+            CHECK((size % 17 == 0 && size / 17 <= linesPerBlock));
     }
 }
