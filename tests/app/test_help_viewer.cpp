@@ -245,8 +245,17 @@ TEST_CASE_FIXTURE(Fixture, "a missing viewer does nothing, and every later reque
     CHECK(waitForReport(reports.folder, pid));
 }
 
-TEST_CASE_FIXTURE(Fixture,
-                  "a failing poll neither blocks help and quitting nor leaves the viewer") {
+// Polls are made to fail by allowing no file descriptors at all. The
+// sanitizers' runtime needs descriptors to check memory and then reports
+// errors that are not there, so this case runs in the plain build only.
+#ifdef TORVANE_UNDER_SANITIZERS
+constexpr bool pollFailureNeedsPlainBuild = true;
+#else
+constexpr bool pollFailureNeedsPlainBuild = false;
+#endif
+
+TEST_CASE_FIXTURE(Fixture, "a failing poll neither blocks help and quitting nor leaves the viewer" *
+                               doctest::skip(pollFailureNeedsPlainBuild)) {
     session.openHelp(u"en_GB");
     const std::int64_t pid = session.viewerPid();
     REQUIRE(pid > 0);
