@@ -23,14 +23,14 @@ bool ShowAbout(FrontEnd& frontEnd, i18n::StringTable& strings, const AboutCredit
     centreOnOwner(frontEnd, AboutWindowNumber, MainWindowNumber, AboutWindowSize);
     frontEnd.enableWindow(MainWindowNumber, false);
 
-    ControlSpec picture = makeControl(ControlKind::PictureLabel, AboutImage, {5, 5, 128, 128});
+    ControlSetup picture = makeControl(ControlKind::PictureLabel, AboutImage, {5, 5, 128, 128});
     picture.picture = 0;
     frontEnd.addControl(AboutWindowNumber, picture);
-    ControlSpec title =
+    ControlSetup title =
         makeControl(ControlKind::TextLabel, AboutTitleText, {150, 10, 380, 45}, u"Torvane");
     title.font = 3;
     frontEnd.addControl(AboutWindowNumber, title);
-    ControlSpec text = makeControl(ControlKind::TextLabel, AboutBodyText, AboutBodyPlace, body);
+    ControlSetup text = makeControl(ControlKind::TextLabel, AboutBodyText, AboutBodyPlace, body);
     text.font = 0;
     frontEnd.addControl(AboutWindowNumber, text);
     frontEnd.addControl(AboutWindowNumber, makeControl(ControlKind::Button, AboutOkButton,

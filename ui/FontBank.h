@@ -6,7 +6,7 @@
 namespace ui {
 
 // One of the four fonts every window shares.
-struct FontSpec {
+struct FontSetup {
     std::string_view family;
     int points = 0;
     bool bold = false;
@@ -17,7 +17,7 @@ struct FontSpec {
 // pixelSizeOf(points) layout units.
 struct FontBank {
     static constexpr int Count = 4;
-    static constexpr std::array<FontSpec, Count> Fonts = {{
+    static constexpr std::array<FontSetup, Count> Fonts = {{
         {"Arial", 11, false},
         {"Arial", 14, true},
         {"Arial", 12, true},

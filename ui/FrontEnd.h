@@ -44,7 +44,7 @@ enum class ControlKind {
 
 enum class TextAlign { Left, Centre, Right };
 
-struct ControlSpec {
+struct ControlSetup {
     ControlKind kind = ControlKind::TextLabel;
     int number = 0;
     Rect place;
@@ -61,14 +61,14 @@ struct ControlSpec {
 };
 
 // A control of `kind` at `place` with `text`; the other fields as they start.
-inline ControlSpec makeControl(ControlKind kind, int number, const Rect& place,
-                               std::u16string text = {}) {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.number = number;
-    spec.place = place;
-    spec.text = std::move(text);
-    return spec;
+inline ControlSetup makeControl(ControlKind kind, int number, const Rect& place,
+                                std::u16string text = {}) {
+    ControlSetup setup;
+    setup.kind = kind;
+    setup.number = number;
+    setup.place = place;
+    setup.text = std::move(text);
+    return setup;
 }
 
 enum class WindowKind {
@@ -76,7 +76,7 @@ enum class WindowKind {
     Owned, // title bar and close box only; stays above its owner
 };
 
-struct WindowSpec {
+struct WindowSetup {
     int number = 0;
     WindowKind kind = WindowKind::Owned;
     std::u16string title;
@@ -96,7 +96,7 @@ public:
     virtual ~FrontEnd() = default;
 
     // Windows. A new window is hidden; showing it raises and activates it.
-    virtual bool createWindow(const WindowSpec& spec) = 0;
+    virtual bool createWindow(const WindowSetup& setup) = 0;
     virtual void showWindow(int window) = 0;
     virtual void destroyWindow(int window) = 0;
     // A disabled window takes no input; enabling it again gives the focus
@@ -111,7 +111,7 @@ public:
     virtual void addShortcut(int window, Key key, const Event& event) = 0;
 
     // Controls of a window.
-    virtual void addControl(int window, const ControlSpec& spec) = 0;
+    virtual void addControl(int window, const ControlSetup& setup) = 0;
     virtual std::u16string text(int window, int control) const = 0;
     virtual void setText(int window, int control, std::u16string_view text) = 0;
     // A tick (1 or 0), a slider's position or a spin box's value.

@@ -43,21 +43,21 @@ void buildControls(FrontEnd& frontEnd, const MainWindowInputs& in) {
     const std::int64_t ticks[4] = {in.options.CapitalLetters, in.options.Letters,
                                    in.options.Numbers, in.options.SpecialCharacters};
     for (const ControlLayout& layout : MainControls) {
-        ControlSpec spec;
-        spec.kind = layout.kind;
-        spec.number = layout.number;
-        spec.place = layout.place;
-        spec.text = lookup(in.strings, layout.textKey);
-        spec.font = layout.font;
-        spec.tip = lookup(in.strings, layout.tipKey);
-        spec.minimum = MinimumLength;
-        spec.maximum = MaximumLength;
+        ControlSetup setup;
+        setup.kind = layout.kind;
+        setup.number = layout.number;
+        setup.place = layout.place;
+        setup.text = lookup(in.strings, layout.textKey);
+        setup.font = layout.font;
+        setup.tip = lookup(in.strings, layout.tipKey);
+        setup.minimum = MinimumLength;
+        setup.maximum = MaximumLength;
         // Controls without a text of their own are named after what they show.
         if (layout.number == PasswordField)
-            spec.accessibleName = lookup(in.strings, MainControls[0].textKey);
+            setup.accessibleName = lookup(in.strings, MainControls[0].textKey);
         else if (layout.kind == ControlKind::SpinBox || layout.kind == ControlKind::Slider)
-            spec.accessibleName = spec.tip;
-        frontEnd.addControl(MainWindowNumber, spec);
+            setup.accessibleName = setup.tip;
+        frontEnd.addControl(MainWindowNumber, setup);
 
         switch (layout.kind) {
         case ControlKind::CheckBox:

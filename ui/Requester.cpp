@@ -113,12 +113,13 @@ bool ShowRequester(FrontEnd& frontEnd, std::u16string_view message, const Reques
     centreOnOwner(frontEnd, window, MainWindowNumber, layout.inner);
 
     if (layout.picture) {
-        ControlSpec shown =
+        ControlSetup shown =
             makeControl(ControlKind::PictureLabel, RequesterPicture, *layout.picture);
         shown.picture = int(style.Picture);
         frontEnd.addControl(window, shown);
     }
-    ControlSpec label = makeControl(ControlKind::TextLabel, RequesterMessage, layout.message, text);
+    ControlSetup label =
+        makeControl(ControlKind::TextLabel, RequesterMessage, layout.message, text);
     label.font = style.Font >= 0 && style.Font < FontBank::Count ? int(style.Font) : NoFont;
     label.align = style.TextAlign == 1   ? TextAlign::Centre
                   : style.TextAlign == 2 ? TextAlign::Right
@@ -127,7 +128,7 @@ bool ShowRequester(FrontEnd& frontEnd, std::u16string_view message, const Reques
     label.textColour = style.TextColour;
     frontEnd.addControl(window, label);
     if (layout.bar) {
-        ControlSpec bar = makeControl(ControlKind::Bar, RequesterBar, *layout.bar);
+        ControlSetup bar = makeControl(ControlKind::Bar, RequesterBar, *layout.bar);
         bar.background = style.BarColour;
         frontEnd.addControl(window, bar);
     }

@@ -22,12 +22,12 @@
 namespace fake {
 
 struct Control {
-    ui::ControlSpec spec;
+    ui::ControlSetup setup;
     int value = 0;
 };
 
 struct Window {
-    ui::WindowSpec spec;
+    ui::WindowSetup setup;
     bool enabled = true;
     bool shown = false;
     int left = 0;
@@ -70,11 +70,11 @@ public:
     std::deque<ui::Event> script;
     std::function<void(const ui::Event&)> onTake;
 
-    bool createWindow(const ui::WindowSpec& spec) override {
+    bool createWindow(const ui::WindowSetup& setup) override {
         if (!windowsCanBeMade)
             return false;
-        windows[spec.number] = Window{spec, true, false, 0, 0, {}};
-        log.push_back("create window " + std::to_string(spec.number));
+        windows[setup.number] = Window{setup, true, false, 0, 0, {}};
+        log.push_back("create window " + std::to_string(setup.number));
         return true;
     }
     void showWindow(int window) override { at(window).shown = true; }
@@ -93,8 +93,8 @@ public:
     ui::Rect screenArea() const override { return screen; }
     ui::Rect outerFrame(int window) const override {
         const Window& w = windows.at(window);
-        return {w.left, w.top, w.spec.inner.width + frame.width,
-                w.spec.inner.height + frame.height};
+        return {w.left, w.top, w.setup.inner.width + frame.width,
+                w.setup.inner.height + frame.height};
     }
     ui::Size frameExtra(int) const override { return frame; }
     void moveWindow(int window, int left, int top) override {
@@ -105,18 +105,18 @@ public:
         at(window).shortcuts.emplace_back(key, event);
     }
 
-    void addControl(int window, const ui::ControlSpec& spec) override {
+    void addControl(int window, const ui::ControlSetup& setup) override {
         REQUIRE(windows.count(window));
-        controls[{window, spec.number}] = Control{spec};
-        log.push_back("add control " + std::to_string(spec.number));
+        controls[{window, setup.number}] = Control{setup};
+        log.push_back("add control " + std::to_string(setup.number));
     }
     std::u16string text(int window, int control) const override {
-        return controls.at({window, control}).spec.text;
+        return controls.at({window, control}).setup.text;
     }
     void setText(int window, int control, std::u16string_view text) override {
         Control& c = controlAt(window, control);
-        c.spec.text = text;
-        if (c.spec.kind == ui::ControlKind::SpinBox)
+        c.setup.text = text;
+        if (c.setup.kind == ui::ControlKind::SpinBox)
             takeSpinValueFromText(c);
         log.push_back("text " + std::to_string(control) + " " + narrow(text));
     }
@@ -125,27 +125,27 @@ public:
     }
     void setValue(int window, int control, int value) override {
         Control& c = controlAt(window, control);
-        if (c.spec.kind == ui::ControlKind::CheckBox)
+        if (c.setup.kind == ui::ControlKind::CheckBox)
             value = value != 0;
-        if (c.spec.kind == ui::ControlKind::Slider || c.spec.kind == ui::ControlKind::SpinBox)
-            value = std::clamp(value, c.spec.minimum, c.spec.maximum);
+        if (c.setup.kind == ui::ControlKind::Slider || c.setup.kind == ui::ControlKind::SpinBox)
+            value = std::clamp(value, c.setup.minimum, c.setup.maximum);
         c.value = value;
-        if (c.spec.kind == ui::ControlKind::SpinBox) {
+        if (c.setup.kind == ui::ControlKind::SpinBox) {
             const std::string digits = std::to_string(value);
-            c.spec.text.assign(digits.begin(), digits.end());
+            c.setup.text.assign(digits.begin(), digits.end());
         }
         log.push_back("value " + std::to_string(control) + " " + std::to_string(value));
     }
     void setToolTip(int window, int control, std::u16string_view tip) override {
-        controlAt(window, control).spec.tip = tip;
+        controlAt(window, control).setup.tip = tip;
         log.push_back("tip " + std::to_string(control) + " " + narrow(tip));
     }
     void setAccessibleName(int window, int control, std::u16string_view name) override {
-        controlAt(window, control).spec.accessibleName = name;
+        controlAt(window, control).setup.accessibleName = name;
         log.push_back("name " + std::to_string(control) + " " + narrow(name));
     }
     void setWidth(int window, int control, int width) override {
-        controlAt(window, control).spec.place.width = width;
+        controlAt(window, control).setup.place.width = width;
         log.push_back("width " + std::to_string(control) + " " + std::to_string(width));
     }
     // Every character is 7 units wide in font 0, 9 in the others.
@@ -205,7 +205,7 @@ public:
     void userTicks(int control, bool ticked) { controlAt(0, control).value = ticked; }
     void userTypes(std::u16string_view text) {
         Control& spin = controlAt(0, 8);
-        spin.spec.text = text;
+        spin.setup.text = text;
         takeSpinValueFromText(spin);
     }
 
@@ -225,7 +225,7 @@ public:
 
 private:
     static void takeSpinValueFromText(Control& spin) {
-        const std::u16string& text = spin.spec.text;
+        const std::u16string& text = spin.setup.text;
         if (text.empty() || text.size() > 9 ||
             !std::all_of(text.begin(), text.end(),
                          [](char16_t c) { return c >= u'0' && c <= u'9'; }))
@@ -233,7 +233,7 @@ private:
         int number = 0;
         for (const char16_t c : text)
             number = number * 10 + (c - u'0');
-        if (number >= spin.spec.minimum && number <= spin.spec.maximum)
+        if (number >= spin.setup.minimum && number <= spin.setup.maximum)
             spin.value = number;
     }
 };

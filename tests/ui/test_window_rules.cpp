@@ -134,9 +134,9 @@ TEST_CASE("the main window is made hidden, centred by its outer size, from the c
     program.frontEnd.screen = {0, 0, 1000, 800};
     REQUIRE(program.build());
     const fake::Window& main = program.frontEnd.windows.at(MainWindowNumber);
-    CHECK(main.spec.title == u"Torvane v1.0.0.0 (x64) - Velmora");
-    CHECK(main.spec.inner == Size{700, 345});
-    CHECK(main.spec.kind == WindowKind::Main);
+    CHECK(main.setup.title == u"Torvane v1.0.0.0 (x64) - Velmora");
+    CHECK(main.setup.inner == Size{700, 345});
+    CHECK(main.setup.kind == WindowKind::Main);
     CHECK_FALSE(main.shown);
     CHECK(main.left == (1000 - 710) / 2);
     CHECK(main.top == (800 - 385) / 2);
@@ -172,26 +172,26 @@ TEST_CASE("the main window is made hidden, centred by its outer size, from the c
     };
     for (const Expected& row : table) {
         CAPTURE(row.number);
-        const ControlSpec& spec = program.frontEnd.controlAt(0, row.number).spec;
-        CHECK(spec.kind == row.kind);
-        CHECK(spec.place == row.place);
-        CHECK(spec.font == row.font);
+        const ControlSetup& setup = program.frontEnd.controlAt(0, row.number).setup;
+        CHECK(setup.kind == row.kind);
+        CHECK(setup.place == row.place);
+        CHECK(setup.font == row.font);
         if (row.number != PasswordField) // the first password is not in yet
-            CHECK(spec.text == row.text);
-        CHECK(spec.tip == row.tip);
+            CHECK(setup.text == row.text);
+        CHECK(setup.tip == row.tip);
     }
     // Check boxes: 20 + 30 * i down, each as wide as its text plus 20.
     for (int box = CapitalLettersBox; box <= SpecialCharsBox; ++box) {
-        const ControlSpec& spec = program.frontEnd.controlAt(0, box).spec;
-        CHECK(spec.place == Rect{20, 110 + 30 * (box - 3), 7 * int(spec.text.size()) + 20, 20});
-        CHECK(spec.font == 0);
+        const ControlSetup& setup = program.frontEnd.controlAt(0, box).setup;
+        CHECK(setup.place == Rect{20, 110 + 30 * (box - 3), 7 * int(setup.text.size()) + 20, 20});
+        CHECK(setup.font == 0);
     }
-    CHECK(program.frontEnd.controlAt(0, CapitalLettersBox).spec.tip ==
+    CHECK(program.frontEnd.controlAt(0, CapitalLettersBox).setup.tip ==
           u"en:tMainCAPITALLETTERSTIP");
     // Controls without a text of their own are named for assistive tools.
-    CHECK(program.frontEnd.controlAt(0, PasswordField).spec.accessibleName ==
+    CHECK(program.frontEnd.controlAt(0, PasswordField).setup.accessibleName ==
           u"en:tMainYOURPASSWORD");
-    CHECK(program.frontEnd.controlAt(0, LengthSlider).spec.accessibleName == u"en:tMainLENGTHTIP");
+    CHECK(program.frontEnd.controlAt(0, LengthSlider).setup.accessibleName == u"en:tMainLENGTHTIP");
     CHECK(main.shortcuts.size() == 1);
     CHECK(main.shortcuts[0].first == Key::F1);
     CHECK(main.shortcuts[0].second == Event{MainWindowNumber, EventKind::Menu, MenuOpenHelp});
@@ -818,18 +818,18 @@ TEST_CASE("the requester is owned by the main window, centred on it and shows th
     program.frontEnd.moveWindow(0, 100, 50);
     const int window = program.frontEnd.queue.newWindowNumber() + 1;
     fake::Window seen;
-    std::map<int, ControlSpec> controls;
+    std::map<int, ControlSetup> controls;
     program.frontEnd.script = {{window, EventKind::Shortcut, RequesterReturn}};
     program.frontEnd.onTake = [&](const Event&) {
         seen = program.frontEnd.windows.at(window);
         for (const auto& [key, control] : program.frontEnd.controls)
             if (key.first == window)
-                controls[key.second] = control.spec;
+                controls[key.second] = control.setup;
     };
     CHECK(ShowRequester(program.frontEnd, u"First\\nsecond", program.requester, 1, program.images));
-    CHECK(seen.spec.owner == MainWindowNumber);
-    CHECK(seen.spec.title == u"en:tGenMESSAGE");
-    CHECK(seen.spec.background == 0xFFFFFF);
+    CHECK(seen.setup.owner == MainWindowNumber);
+    CHECK(seen.setup.title == u"en:tGenMESSAGE");
+    CHECK(seen.setup.background == 0xFFFFFF);
     CHECK(seen.shown);
     // Outer 450 x 160 centred on the main window's outer 710 x 385 at (100, 50).
     CHECK(seen.left == 100 + (710 - 450) / 2);
@@ -874,26 +874,26 @@ TEST_CASE("the about window: layout, body text, and the main window disabled whi
     program.menu(MenuAbout);
     REQUIRE(program.frontEnd.windows.count(AboutWindowNumber));
     const fake::Window& about = program.frontEnd.windows.at(AboutWindowNumber);
-    CHECK(about.spec.title == u"en:tAboutTITLE");
-    CHECK(about.spec.inner == Size{600, 250});
-    CHECK(about.spec.owner == MainWindowNumber);
+    CHECK(about.setup.title == u"en:tAboutTITLE");
+    CHECK(about.setup.inner == Size{600, 250});
+    CHECK(about.setup.owner == MainWindowNumber);
     CHECK(about.left == 100 + (710 - 610) / 2);
     CHECK(about.top == 50 + (385 - 290) / 2);
     CHECK(about.shown);
     CHECK_FALSE(program.frontEnd.windowEnabled(MainWindowNumber));
 
-    auto spec = [&](int control) { return program.frontEnd.controlAt(1, control).spec; };
-    CHECK(spec(AboutImage).place == Rect{5, 5, 128, 128});
-    CHECK(spec(AboutImage).picture == 0);
-    CHECK(spec(AboutTitleText).place == Rect{150, 10, 380, 45});
-    CHECK(spec(AboutTitleText).text == u"Torvane");
-    CHECK(spec(AboutTitleText).font == 3);
-    CHECK(spec(AboutBodyText).place == Rect{150, 55, 445, 160});
-    CHECK(spec(AboutBodyText).font == 0);
-    CHECK(spec(AboutBodyText).text == u"v1.0.0.0 (x64)\n\nen:tAboutCODE\nAn Author\n\n"
-                                      u"(C) 2026 Someone\nVelmora\n\nmaker.test\n");
-    CHECK(spec(AboutOkButton).place == Rect{495, 220, 100, 25});
-    CHECK(spec(AboutOkButton).text == u"en:tGenOK");
+    auto setup = [&](int control) { return program.frontEnd.controlAt(1, control).setup; };
+    CHECK(setup(AboutImage).place == Rect{5, 5, 128, 128});
+    CHECK(setup(AboutImage).picture == 0);
+    CHECK(setup(AboutTitleText).place == Rect{150, 10, 380, 45});
+    CHECK(setup(AboutTitleText).text == u"Torvane");
+    CHECK(setup(AboutTitleText).font == 3);
+    CHECK(setup(AboutBodyText).place == Rect{150, 55, 445, 160});
+    CHECK(setup(AboutBodyText).font == 0);
+    CHECK(setup(AboutBodyText).text == u"v1.0.0.0 (x64)\n\nen:tAboutCODE\nAn Author\n\n"
+                                       u"(C) 2026 Someone\nVelmora\n\nmaker.test\n");
+    CHECK(setup(AboutOkButton).place == Rect{495, 220, 100, 25});
+    CHECK(setup(AboutOkButton).text == u"en:tGenOK");
 
     // Clicks on the picture or a label, Escape and a second About do nothing.
     const std::size_t mark = program.frontEnd.log.size();
@@ -918,8 +918,8 @@ TEST_CASE("the about window closes by its OK button or close box and opens again
         CHECK(program.frontEnd.windowEnabled(MainWindowNumber));
         putTexts(program.strings, u"de");
         program.menu(MenuAbout);
-        CHECK(program.frontEnd.windows.at(AboutWindowNumber).spec.title == u"de:tAboutTITLE");
-        CHECK(program.frontEnd.controlAt(1, AboutOkButton).spec.text == u"de:tGenOK");
+        CHECK(program.frontEnd.windows.at(AboutWindowNumber).setup.title == u"de:tAboutTITLE");
+        CHECK(program.frontEnd.controlAt(1, AboutOkButton).setup.text == u"de:tGenOK");
     }
 }
 

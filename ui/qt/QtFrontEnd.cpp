@@ -28,10 +28,10 @@
 namespace ui::qt {
 namespace {
 
-QFont makeFont(const FontSpec& spec) {
-    QFont font(QString::fromLatin1(spec.family.data(), qsizetype(spec.family.size())));
-    font.setPixelSize(FontBank::pixelSizeOf(spec.points));
-    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+QFont makeFont(const FontSetup& setup) {
+    QFont font(QString::fromLatin1(setup.family.data(), qsizetype(setup.family.size())));
+    font.setPixelSize(FontBank::pixelSizeOf(setup.points));
+    font.setWeight(setup.bold ? QFont::Bold : QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
@@ -115,10 +115,10 @@ QAction* QtFrontEnd::menuItem(int number) const {
     return found == menuItems_.end() ? nullptr : found->second;
 }
 
-bool QtFrontEnd::createWindow(const WindowSpec& spec) {
+bool QtFrontEnd::createWindow(const WindowSetup& setup) {
     std::unique_ptr<QWidget> made;
-    if (spec.kind == WindowKind::Main) {
-        auto main = std::make_unique<EventWindow<QMainWindow>>(events_, spec.number);
+    if (setup.kind == WindowKind::Main) {
+        auto main = std::make_unique<EventWindow<QMainWindow>>(events_, setup.number);
         main->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                              Qt::WindowCloseButtonHint);
@@ -128,22 +128,22 @@ bool QtFrontEnd::createWindow(const WindowSpec& spec) {
         main->setCentralWidget(new QWidget(main.get()));
         made = std::move(main);
     } else {
-        made = std::make_unique<EventWindow<QWidget>>(events_, spec.number);
+        made = std::make_unique<EventWindow<QWidget>>(events_, setup.number);
         made->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowCloseButtonHint);
     }
-    made->setWindowTitle(toQString(spec.title));
-    made->setFixedSize(spec.inner.width, spec.inner.height);
+    made->setWindowTitle(toQString(setup.title));
+    made->setFixedSize(setup.inner.width, setup.inner.height);
     made->setAttribute(Qt::WA_AlwaysShowToolTips);
     made->winId();
     if (!made->windowHandle())
         return false;
-    if (QWidget* owner = window(spec.owner)) {
+    if (QWidget* owner = window(setup.owner)) {
         // Owned: stays above its owner, yet keeps its own input.
         made->windowHandle()->setTransientParent(owner->window()->windowHandle());
     }
-    fillBackground(made.get(), spec.background);
-    windows_[spec.number] = std::move(made);
+    fillBackground(made.get(), setup.background);
+    windows_[setup.number] = std::move(made);
     return true;
 }
 
@@ -237,16 +237,16 @@ void QtFrontEnd::addShortcut(int number, Key key, const Event& event) {
         add(QKeySequence(Qt::Key_Enter));
 }
 
-void QtFrontEnd::addControl(int number, const ControlSpec& spec) {
+void QtFrontEnd::addControl(int number, const ControlSetup& setup) {
     QWidget* owner = window(number);
     if (!owner)
         return;
     if (auto* main = qobject_cast<QMainWindow*>(owner))
         owner = main->centralWidget();
-    const Event event{number, EventKind::Control, spec.number};
-    const QString text = toQString(spec.text);
+    const Event event{number, EventKind::Control, setup.number};
+    const QString text = toQString(setup.text);
     QWidget* made = nullptr;
-    switch (spec.kind) {
+    switch (setup.kind) {
     case ControlKind::GroupBox:
         made = new QGroupBox(text, owner);
         break;
@@ -263,14 +263,14 @@ void QtFrontEnd::addControl(int number, const ControlSpec& spec) {
         break;
     }
     case ControlKind::SpinBox: {
-        auto* spin = new LengthSpinBox(spec.minimum, spec.maximum, owner);
+        auto* spin = new LengthSpinBox(setup.minimum, setup.maximum, owner);
         QObject::connect(spin, &LengthSpinBox::userChanged, spin, [this, event] { post(event); });
         made = spin;
         break;
     }
     case ControlKind::Slider: {
         auto* slider = new QSlider(Qt::Horizontal, owner);
-        slider->setRange(spec.minimum, spec.maximum);
+        slider->setRange(setup.minimum, setup.maximum);
         QObject::connect(slider, &QSlider::actionTriggered, slider, [this, event] { post(event); });
         made = slider;
         break;
@@ -286,14 +286,14 @@ void QtFrontEnd::addControl(int number, const ControlSpec& spec) {
         auto* label = new QLabel(owner);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        const Qt::Alignment horizontal = spec.align == TextAlign::Centre  ? Qt::AlignHCenter
-                                         : spec.align == TextAlign::Right ? Qt::AlignRight
-                                                                          : Qt::AlignLeft;
+        const Qt::Alignment horizontal = setup.align == TextAlign::Centre  ? Qt::AlignHCenter
+                                         : setup.align == TextAlign::Right ? Qt::AlignRight
+                                                                           : Qt::AlignLeft;
         label->setAlignment(horizontal | Qt::AlignTop);
         label->setText(text);
-        if (spec.textColour != Unset) {
+        if (setup.textColour != Unset) {
             QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, colourOf(spec.textColour));
+            palette.setColor(QPalette::WindowText, colourOf(setup.textColour));
             label->setPalette(palette);
         }
         made = label;
@@ -301,7 +301,7 @@ void QtFrontEnd::addControl(int number, const ControlSpec& spec) {
     }
     case ControlKind::PictureLabel: {
         auto* label = new QLabel(owner);
-        label->setPixmap(pixmap(spec.picture));
+        label->setPixmap(pixmap(setup.picture));
         made = label;
         break;
     }
@@ -309,16 +309,16 @@ void QtFrontEnd::addControl(int number, const ControlSpec& spec) {
         made = new QWidget(owner);
         break;
     }
-    made->setObjectName(QStringLiteral("control%1").arg(spec.number));
-    made->setGeometry(spec.place.x, spec.place.y, spec.place.width, spec.place.height);
-    if (spec.font != NoFont)
-        made->setFont(font(spec.font));
-    if (!spec.tip.empty())
-        made->setToolTip(plainToolTip(toQString(spec.tip)));
-    if (!spec.accessibleName.empty())
-        made->setAccessibleName(toQString(spec.accessibleName));
-    fillBackground(made, spec.background);
-    controls_[{number, spec.number}] = made;
+    made->setObjectName(QStringLiteral("control%1").arg(setup.number));
+    made->setGeometry(setup.place.x, setup.place.y, setup.place.width, setup.place.height);
+    if (setup.font != NoFont)
+        made->setFont(font(setup.font));
+    if (!setup.tip.empty())
+        made->setToolTip(plainToolTip(toQString(setup.tip)));
+    if (!setup.accessibleName.empty())
+        made->setAccessibleName(toQString(setup.accessibleName));
+    fillBackground(made, setup.background);
+    controls_[{number, setup.number}] = made;
 }
 
 std::u16string QtFrontEnd::text(int number, int controlNumber) const {

@@ -25,7 +25,7 @@ public:
     explicit QtFrontEnd(const ImageBank& images);
     ~QtFrontEnd() override;
 
-    bool createWindow(const WindowSpec& spec) override;
+    bool createWindow(const WindowSetup& setup) override;
     void showWindow(int window) override;
     void destroyWindow(int window) override;
     void enableWindow(int window, bool enabled) override;
@@ -36,7 +36,7 @@ public:
     void moveWindow(int window, int left, int top) override;
     void addShortcut(int window, Key key, const Event& event) override;
 
-    void addControl(int window, const ControlSpec& spec) override;
+    void addControl(int window, const ControlSetup& setup) override;
     std::u16string text(int window, int control) const override;
     void setText(int window, int control, std::u16string_view text) override;
     int value(int window, int control) const override;

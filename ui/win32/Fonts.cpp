@@ -5,11 +5,11 @@
 namespace ui::win32 {
 namespace {
 
-HFONT makeBankFont(const FontSpec& spec, int dpiY) {
-    const std::wstring face(spec.family.begin(), spec.family.end());
+HFONT makeBankFont(const FontSetup& setup, int dpiY) {
+    const std::wstring face(setup.family.begin(), setup.family.end());
     // A negative height asks for the character (em) height, without the
     // internal leading.
-    return CreateFontW(-MulDiv(spec.points, dpiY, 72), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL,
+    return CreateFontW(-MulDiv(setup.points, dpiY, 72), 0, 0, 0, setup.bold ? FW_BOLD : FW_NORMAL,
                        FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                        face.c_str());

@@ -27,8 +27,8 @@ DWORD labelAlignment(TextAlign align) {
     return SS_LEFT;
 }
 
-ClassAndStyle classAndStyleOf(const ControlSpec& spec) {
-    switch (spec.kind) {
+ClassAndStyle classAndStyleOf(const ControlSetup& setup) {
+    switch (setup.kind) {
     case ControlKind::GroupBox:
         // Transparent: the window paints its background inside the frame.
         return {L"BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT};
@@ -39,7 +39,7 @@ ClassAndStyle classAndStyleOf(const ControlSpec& spec) {
     case ControlKind::Button:
         return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::TextLabel:
-        return {L"STATIC", labelAlignment(spec.align) | SS_NOPREFIX, 0};
+        return {L"STATIC", labelAlignment(setup.align) | SS_NOPREFIX, 0};
     case ControlKind::PictureLabel:
         return {L"STATIC", SS_OWNERDRAW, 0};
     case ControlKind::Bar:
@@ -54,30 +54,30 @@ ClassAndStyle classAndStyleOf(const ControlSpec& spec) {
 
 } // namespace
 
-HWND createNativeControl(HWND parent, const ControlSpec& spec, const RECT& place) {
-    if (spec.kind == ControlKind::PasswordField) {
-        HWND field = createPasswordField(parent, controlIdOf(spec.number), place);
+HWND createNativeControl(HWND parent, const ControlSetup& setup, const RECT& place) {
+    if (setup.kind == ControlKind::PasswordField) {
+        HWND field = createPasswordField(parent, controlIdOf(setup.number), place);
         if (field)
-            SetWindowTextW(field, wide(spec.text).c_str());
+            SetWindowTextW(field, wide(setup.text).c_str());
         return field;
     }
-    const ClassAndStyle made = classAndStyleOf(spec);
+    const ClassAndStyle made = classAndStyleOf(setup);
     if (!made.windowClass)
         return nullptr;
-    const bool hasText = spec.kind != ControlKind::Slider && spec.kind != ControlKind::Bar &&
-                         spec.kind != ControlKind::PictureLabel;
-    HWND control =
-        CreateWindowExW(made.extendedStyle, made.windowClass,
-                        hasText ? wide(spec.text).c_str() : L"", WS_CHILD | WS_VISIBLE | made.style,
-                        place.left, place.top, place.right - place.left, place.bottom - place.top,
-                        parent, reinterpret_cast<HMENU>(INT_PTR(controlIdOf(spec.number))),
-                        GetModuleHandleW(nullptr), nullptr);
+    const bool hasText = setup.kind != ControlKind::Slider && setup.kind != ControlKind::Bar &&
+                         setup.kind != ControlKind::PictureLabel;
+    HWND control = CreateWindowExW(made.extendedStyle, made.windowClass,
+                                   hasText ? wide(setup.text).c_str() : L"",
+                                   WS_CHILD | WS_VISIBLE | made.style, place.left, place.top,
+                                   place.right - place.left, place.bottom - place.top, parent,
+                                   reinterpret_cast<HMENU>(INT_PTR(controlIdOf(setup.number))),
+                                   GetModuleHandleW(nullptr), nullptr);
     if (!control)
         return nullptr;
-    if (spec.kind == ControlKind::Slider) {
-        SendMessageW(control, TBM_SETRANGEMIN, FALSE, spec.minimum);
-        SendMessageW(control, TBM_SETRANGEMAX, TRUE, spec.maximum);
-    } else if (spec.kind == ControlKind::Bar) {
+    if (setup.kind == ControlKind::Slider) {
+        SendMessageW(control, TBM_SETRANGEMIN, FALSE, setup.minimum);
+        SendMessageW(control, TBM_SETRANGEMAX, TRUE, setup.maximum);
+    } else if (setup.kind == ControlKind::Bar) {
         SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     return control;

@@ -11,7 +11,7 @@ namespace ui::win32 {
 // - group box: a frame with a title that the window's background shows
 //   through;
 // - check box: ticks and clears itself on a click, and tells its window;
-// - slider: horizontal, no tick marks, the range of `spec`;
+// - slider: horizontal, no tick marks, the range of `setup`;
 // - push button;
 // - text label: wraps at its width, breaks at line feeds, cut at its height,
 //   an ampersand shown as itself;
@@ -19,6 +19,6 @@ namespace ui::win32 {
 // - bar: a plain rectangle beneath its siblings, painted in its window's
 //   colour for it.
 // Null when the control cannot be made.
-HWND createNativeControl(HWND parent, const ControlSpec& spec, const RECT& place);
+HWND createNativeControl(HWND parent, const ControlSetup& setup, const RECT& place);
 
 } // namespace ui::win32

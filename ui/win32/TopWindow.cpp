@@ -37,13 +37,13 @@ HICON applicationIcon(int widthMetric, int heightMetric) {
 
 } // namespace
 
-TopWindow::TopWindow(const WindowSpec& spec, const WindowContext& context)
-    : number_(spec.number), context_(context) {
+TopWindow::TopWindow(const WindowSetup& setup, const WindowContext& context)
+    : number_(setup.number), context_(context) {
     background_ =
-        spec.background == Unset ? GetSysColorBrush(COLOR_BTNFACE) : brushOf(spec.background);
+        setup.background == Unset ? GetSysColorBrush(COLOR_BTNFACE) : brushOf(setup.background);
 }
 
-std::unique_ptr<TopWindow> TopWindow::create(const WindowSpec& spec, HWND owner,
+std::unique_ptr<TopWindow> TopWindow::create(const WindowSetup& setup, HWND owner,
                                              const WindowContext& context) {
     static const bool registered = [] {
         WNDCLASSEXW windowClass{};
@@ -60,13 +60,13 @@ std::unique_ptr<TopWindow> TopWindow::create(const WindowSpec& spec, HWND owner,
     if (!registered)
         return nullptr;
 
-    std::unique_ptr<TopWindow> made(new TopWindow(spec, context));
-    const DWORD style = spec.kind == WindowKind::Main ? MainWindowStyle : OwnedWindowStyle;
+    std::unique_ptr<TopWindow> made(new TopWindow(setup, context));
+    const DWORD style = setup.kind == WindowKind::Main ? MainWindowStyle : OwnedWindowStyle;
     // The outer size for the inner size without a menu bar: a menu bar
     // takes its height from the inner area.
-    RECT outer{0, 0, context.scale.x(spec.inner.width), context.scale.y(spec.inner.height)};
+    RECT outer{0, 0, context.scale.x(setup.inner.width), context.scale.y(setup.inner.height)};
     AdjustWindowRectEx(&outer, style, FALSE, 0);
-    if (!CreateWindowExW(0, WindowClassName, wide(spec.title).c_str(), style, 0, 0,
+    if (!CreateWindowExW(0, WindowClassName, wide(setup.title).c_str(), style, 0, 0,
                          outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
                          GetModuleHandleW(nullptr), made.get()))
         return nullptr;
@@ -299,32 +299,32 @@ void TopWindow::addShortcut(Key key, const Event& event) {
     shortcuts_.add(key, event);
 }
 
-void TopWindow::addControl(const ControlSpec& spec) {
-    const RECT place = context_.scale.pixels(spec.place);
+void TopWindow::addControl(const ControlSetup& setup) {
+    const RECT place = context_.scale.pixels(setup.place);
     Control made;
-    made.kind = spec.kind;
-    made.background = spec.background;
-    made.textColour = spec.textColour;
-    made.picture = spec.picture;
-    if (spec.kind == ControlKind::SpinBox) {
-        made.length = std::make_unique<LengthField>(window_, controlIdOf(spec.number), place,
-                                                    spec.minimum, spec.maximum);
+    made.kind = setup.kind;
+    made.background = setup.background;
+    made.textColour = setup.textColour;
+    made.picture = setup.picture;
+    if (setup.kind == ControlKind::SpinBox) {
+        made.length = std::make_unique<LengthField>(window_, controlIdOf(setup.number), place,
+                                                    setup.minimum, setup.maximum);
         if (!made.length->made())
             return;
         made.handle = made.length->edit();
-        made.length->setText(spec.text);
+        made.length->setText(setup.text);
     } else {
-        made.handle = createNativeControl(window_, spec, place);
+        made.handle = createNativeControl(window_, setup, place);
         if (!made.handle)
             return;
     }
-    SendMessageW(made.handle, WM_SETFONT, reinterpret_cast<WPARAM>(context_.fonts.font(spec.font)),
+    SendMessageW(made.handle, WM_SETFONT, reinterpret_cast<WPARAM>(context_.fonts.font(setup.font)),
                  FALSE);
-    controls_[spec.number] = std::move(made);
-    if (!spec.tip.empty())
-        setToolTip(spec.number, spec.tip);
-    if (!spec.accessibleName.empty())
-        setAccessibleName(spec.number, spec.accessibleName);
+    controls_[setup.number] = std::move(made);
+    if (!setup.tip.empty())
+        setToolTip(setup.number, setup.tip);
+    if (!setup.accessibleName.empty())
+        setAccessibleName(setup.number, setup.accessibleName);
 }
 
 const TopWindow::Control* TopWindow::find(int number) const {

@@ -34,10 +34,10 @@ struct WindowContext {
 // across deactivation and disabling. Controls are named by their numbers.
 class TopWindow {
 public:
-    // Makes the window hidden, its inner area `spec.inner` layout units
+    // Makes the window hidden, its inner area `setup.inner` layout units
     // (the menu bar, once attached, takes its height from that area). Null
     // when Windows cannot make it.
-    static std::unique_ptr<TopWindow> create(const WindowSpec& spec, HWND owner,
+    static std::unique_ptr<TopWindow> create(const WindowSetup& setup, HWND owner,
                                              const WindowContext& context);
     ~TopWindow();
     TopWindow(const TopWindow&) = delete;
@@ -47,7 +47,7 @@ public:
     MenuBar& menuBar() { return menuBar_; }
     const MenuBar& menuBar() const { return menuBar_; }
 
-    void addControl(const ControlSpec& spec);
+    void addControl(const ControlSetup& setup);
     // The Windows control behind a number (the edit of the length field);
     // null when there is none.
     HWND control(int number) const;
@@ -82,7 +82,7 @@ private:
         int picture = NoPicture;
     };
 
-    TopWindow(const WindowSpec& spec, const WindowContext& context);
+    TopWindow(const WindowSetup& setup, const WindowContext& context);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT answer(UINT message, WPARAM wParam, LPARAM lParam);
 

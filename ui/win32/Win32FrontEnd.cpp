@@ -51,12 +51,12 @@ std::u16string Win32FrontEnd::toolTip(int window, int control) const {
     return found ? found->toolTip(control) : std::u16string();
 }
 
-bool Win32FrontEnd::createWindow(const WindowSpec& spec) {
-    windows_.erase(spec.number);
-    auto made = TopWindow::create(spec, window(spec.owner), {events_, scale_, fonts_, pictures_});
+bool Win32FrontEnd::createWindow(const WindowSetup& setup) {
+    windows_.erase(setup.number);
+    auto made = TopWindow::create(setup, window(setup.owner), {events_, scale_, fonts_, pictures_});
     if (!made)
         return false;
-    windows_[spec.number] = std::move(made);
+    windows_[setup.number] = std::move(made);
     return true;
 }
 
@@ -118,9 +118,9 @@ void Win32FrontEnd::addShortcut(int number, Key key, const Event& event) {
         found->addShortcut(key, event);
 }
 
-void Win32FrontEnd::addControl(int number, const ControlSpec& spec) {
+void Win32FrontEnd::addControl(int number, const ControlSetup& setup) {
     if (TopWindow* found = find(number))
-        found->addControl(spec);
+        found->addControl(setup);
 }
 
 std::u16string Win32FrontEnd::text(int number, int control) const {

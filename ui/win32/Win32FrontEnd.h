@@ -28,7 +28,7 @@ public:
     Win32FrontEnd(const Win32FrontEnd&) = delete;
     Win32FrontEnd& operator=(const Win32FrontEnd&) = delete;
 
-    bool createWindow(const WindowSpec& spec) override;
+    bool createWindow(const WindowSetup& setup) override;
     void showWindow(int window) override;
     void destroyWindow(int window) override;
     void enableWindow(int window, bool enabled) override;
@@ -39,7 +39,7 @@ public:
     void moveWindow(int window, int left, int top) override;
     void addShortcut(int window, Key key, const Event& event) override;
 
-    void addControl(int window, const ControlSpec& spec) override;
+    void addControl(int window, const ControlSetup& setup) override;
     std::u16string text(int window, int control) const override;
     void setText(int window, int control, std::u16string_view text) override;
     int value(int window, int control) const override;

@@ -171,15 +171,15 @@ TEST_CASE("the main window's controls: class, place, font, text and tip at 96 an
                           win32test::describe(wanted));
 
             if (expected.font >= 0) {
-                const ui::FontSpec& spec = ui::FontBank::Fonts[std::size_t(expected.font)];
+                const ui::FontSetup& setup = ui::FontBank::Fonts[std::size_t(expected.font)];
                 const LOGFONTW font = fontOf(control);
-                CHECK(font.lfHeight == -MulDiv(spec.points, dpi, 72));
-                CHECK(font.lfWeight == (spec.bold ? FW_BOLD : FW_NORMAL));
+                CHECK(font.lfHeight == -MulDiv(setup.points, dpi, 72));
+                CHECK(font.lfWeight == (setup.bold ? FW_BOLD : FW_NORMAL));
                 CHECK(font.lfQuality == PROOF_QUALITY);
                 CHECK(font.lfCharSet == DEFAULT_CHARSET);
                 CHECK(font.lfItalic == 0);
                 CHECK(win32test::narrow(reinterpret_cast<const char16_t*>(font.lfFaceName)) ==
-                      std::string(spec.family));
+                      std::string(setup.family));
             }
             CHECK(program.frontEnd.toolTip(ui::MainWindowNumber, expected.number) ==
                   lookup(program, expected.tipKey));
