@@ -1,6 +1,6 @@
 #include "app/HelpViewer.h"
 
-#include "platform/TextEncoding.h"
+#include "platform/PathText.h"
 
 #include <chrono>
 #include <exception>
@@ -28,13 +28,6 @@ std::filesystem::path helpViewerProgram(const std::filesystem::path& programFold
 
 namespace {
 
-// A path as the text of one argument, through UTF-8: unlike u16string(),
-// this never throws on a name that is not well-formed.
-std::u16string argumentOf(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return platform::utf16FromUtf8(std::string(utf8.begin(), utf8.end()));
-}
-
 // One look at the viewer, holding the lock. False once the watch is over; a
 // viewer found ended has then left the record through `ended`.
 bool keepWatching(HelpViewerWatch& watch, std::optional<platform::ProcessHandle>& ended) {
@@ -59,7 +52,7 @@ void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch,
         if (watch->helpViewer)
             return; // one viewer at a time; the running one keeps its file
         const auto viewer =
-            platform::startProcess(viewerProgram, {argumentOf(helpFile)}, workingFolder);
+            platform::startProcess(viewerProgram, {platform::textOfPath(helpFile)}, workingFolder);
         if (!viewer)
             return;
         try {

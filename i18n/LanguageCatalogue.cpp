@@ -2,7 +2,7 @@
 
 #include "i18n/LanguageLoader.h"
 #include "i18n/LanguageSource.h"
-#include "i18n/PathText.h"
+#include "platform/PathText.h"
 #include "platform/TextEncoding.h"
 #include "settings/KeyValueFile.h"
 #include "settings/SettingsStore.h"
@@ -59,7 +59,7 @@ void catalogueFolder(const std::filesystem::path& sourcePath, LanguageCatalogue&
     std::error_code error;
     for (std::filesystem::directory_iterator item(sourcePath, error), end; !error && item != end;
          item.increment(error)) {
-        const std::u16string name = textOfPath(item->path().filename());
+        const std::u16string name = platform::textOfPath(item->path().filename());
         if (endsWithLanguageExtension(name))
             catalogueFile(readLooseLanguageFile(item->path()), languageCodeOf(name), catalogue);
     }

@@ -1,7 +1,7 @@
 #include "i18n/LanguageLoader.h"
 
 #include "i18n/LanguageSource.h"
-#include "i18n/PathText.h"
+#include "platform/PathText.h"
 #include "platform/TextEncoding.h"
 #include "settings/KeyValueFile.h"
 
@@ -34,7 +34,7 @@ bool loadFromFolder(const std::filesystem::path& sourcePath, const std::u16strin
                     StringTable& strings) {
     std::filesystem::path path = sourcePath;
     path += std::filesystem::path::preferred_separator;
-    path += pathOfText(fileName);
+    path += platform::pathOfText(fileName);
     return walkInto(readLooseLanguageFile(path), strings);
 }
 

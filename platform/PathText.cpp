@@ -1,10 +1,10 @@
-#include "i18n/PathText.h"
+#include "platform/PathText.h"
 
 #include "platform/TextEncoding.h"
 
 #include <type_traits>
 
-namespace i18n {
+namespace platform {
 namespace {
 
 // Where paths are wide (Windows), they already are UTF-16 text: taken unit
@@ -33,4 +33,4 @@ std::filesystem::path pathOfText(std::u16string_view text) {
     }
 }
 
-} // namespace i18n
+} // namespace platform

@@ -1,6 +1,6 @@
 // File names as the program's text and back: any name, whatever the user's
 // locale, names the same file both ways.
-#include "i18n/PathText.h"
+#include "platform/PathText.h"
 #include "tests/TestFiles.h"
 #include "tests/i18n/TextKit.h"
 
@@ -25,13 +25,13 @@ TEST_CASE("A name made from text is found again as the same text") {
     };
     for (const std::u16string& name : names) {
         CAPTURE(name);
-        CHECK(i18n::textOfPath(i18n::pathOfText(name)) == name);
-        REQUIRE(testfiles::writeBytes(dir / i18n::pathOfText(name), "x"));
+        CHECK(platform::textOfPath(platform::pathOfText(name)) == name);
+        REQUIRE(testfiles::writeBytes(dir / platform::pathOfText(name), "x"));
         std::vector<std::u16string> listed;
         for (const auto& entry : fs::directory_iterator(dir.path()))
-            listed.push_back(i18n::textOfPath(entry.path().filename()));
+            listed.push_back(platform::textOfPath(entry.path().filename()));
         CHECK(listed == std::vector<std::u16string>{name});
-        fs::remove(dir / i18n::pathOfText(name));
+        fs::remove(dir / platform::pathOfText(name));
     }
 }
 
@@ -40,9 +40,9 @@ TEST_CASE("A name made from text is found again as the same text") {
 // unit for unit instead of making the conversion throw.
 TEST_CASE("A name with an unpaired surrogate is kept as it is") {
     for (const std::u16string& name : {u"\xD800.language"s, u"a\xDC00z"s}) {
-        const fs::path path = i18n::pathOfText(name);
+        const fs::path path = platform::pathOfText(name);
         CHECK(path.native() == std::wstring(name.begin(), name.end()));
-        CHECK(i18n::textOfPath(path) == name);
+        CHECK(platform::textOfPath(path) == name);
     }
 }
 #endif

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace i18n {
+namespace platform {
 
 // File names seen as the program's text and back, never through the user's
 // locale: unit for unit where paths are wide (Windows), through UTF-8
@@ -12,4 +12,4 @@ namespace i18n {
 std::u16string textOfPath(const std::filesystem::path& path);
 std::filesystem::path pathOfText(std::u16string_view text);
 
-} // namespace i18n
+} // namespace platform
