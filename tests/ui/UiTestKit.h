@@ -7,6 +7,7 @@
 
 #include "tests/LanguageKeys.h"
 #include "tests/TestFiles.h"
+#include "tests/ui/WindowState.h"
 
 #include "core/PasswordOptions.h"
 #include "i18n/LanguageCatalogue.h"
@@ -146,26 +147,12 @@ inline QImage premultiplied(const QImage& image) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The requester's look as the program sets it up.
-inline ui::RequesterStyle programRequesterStyle(i18n::StringTable& strings) {
-    ui::RequesterStyle style;
-    style.Width = 440;
-    style.Height = 120;
-    style.Background = 0xFFFFFF;
-    style.TextColour = 0;
-    style.Font = 2;
-    style.Picture = 5;
-    style.ButtonAlign = 1;
-    style.BarMode = 3;
-    style.BarColour = colourValue(QApplication::palette().color(QPalette::Button));
-    ui::setRequesterTexts(style, strings);
-    return style;
-}
+using windowtest::testCredits;
 
-inline const ui::AboutCredits& testCredits() {
-    static const ui::AboutCredits credits{u"An Author", u"(C) 2026 Someone", u"Velmora",
-                                          u"maker.test"};
-    return credits;
+// The requester's look as the program sets it up on this desktop.
+inline ui::RequesterStyle programRequesterStyle(i18n::StringTable& strings) {
+    return windowtest::programRequesterStyle(
+        strings, colourValue(QApplication::palette().color(QPalette::Button)));
 }
 
 // Waits until `window` is the application's active window. (A window with a
@@ -177,22 +164,8 @@ inline bool waitUntilActive(QWidget* window) {
 
 // The program's state around one Qt front end, its main window and its
 // loop. Fill the fields, then build().
-struct Program {
-    ui::ImageBank images;
-    i18n::StringTable strings;
-    i18n::LanguageCatalogue catalogue;
-    std::u16string language = u"en_GB";
-    core::PasswordOptions options;
-    std::int64_t currentLanguageItem = 0;
-    ui::RequesterStyle requester;
-    std::int64_t requesterButtonOrder = 1;
-    std::uint8_t quitRequested = 0;
-    ui::Event lastEvent;
-    std::filesystem::path languageSource;
-    int helpOpened = 0;
-    int webSiteOpened = 0;
+struct Program : windowtest::WindowState {
     ui::qt::QtFrontEnd frontEnd{images};
-    std::unique_ptr<ui::MainLoop> loop;
 
     Program() { putTexts(strings, textsFor(u"en")); }
 
@@ -205,31 +178,8 @@ struct Program {
         i18n::LoadLanguage(languageSource, language, strings);
     }
 
-    // Builds the main window (hidden) and its loop; false when the window
-    // could not be made.
     bool build(core::WordSource wordSource = core::secureWordSource()) {
-        requester = programRequesterStyle(strings);
-        if (!ui::BuildMainWindow(frontEnd, {strings, catalogue, language, options},
-                                 currentLanguageItem))
-            return false;
-        loop.reset(new ui::MainLoop{
-            frontEnd,
-            strings,
-            catalogue,
-            language,
-            currentLanguageItem,
-            requester,
-            requesterButtonOrder,
-            quitRequested,
-            lastEvent,
-            languageSource,
-            images,
-            testCredits(),
-            [this] { ++helpOpened; },
-            [this] { ++webSiteOpened; },
-            std::move(wordSource),
-        });
-        return true;
+        return buildWindow(frontEnd, std::move(wordSource));
     }
 
     QMainWindow* window() const {

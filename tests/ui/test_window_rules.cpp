@@ -4,6 +4,7 @@
 // the requester's layout and answers, and the about window.
 
 #include "tests/ui/FakeFrontEnd.h"
+#include "tests/ui/WindowState.h"
 
 #include "core/PasswordOptions.h"
 #include "i18n/LanguageCatalogue.h"
@@ -68,57 +69,19 @@ core::WordSource countingWords() {
     };
 }
 
-struct Program {
+struct Program : windowtest::WindowState {
     fake::FrontEnd frontEnd;
-    ImageBank images;
-    i18n::StringTable strings;
-    i18n::LanguageCatalogue catalogue;
-    std::u16string language = u"bb_BB";
-    core::PasswordOptions options;
-    std::int64_t currentLanguageItem = 0;
-    RequesterStyle requester;
-    std::int64_t requesterButtonOrder = 1;
-    std::uint8_t quitRequested = 0;
-    Event lastEvent;
-    int helpOpened = 0;
-    int webOpened = 0;
-    std::unique_ptr<MainLoop> loop;
 
     Program() {
+        language = u"bb_BB";
+        languageSource = "/nonexistent/store";
         putTexts(strings, u"en");
         catalogue[u"Alpha"] = {u"Alpha", u"aa_AA"};
         catalogue[u"Beta"] = {u"Beta", u"bb_BB"};
-        requester.Width = 440;
-        requester.Height = 120;
-        requester.Background = 0xFFFFFF;
-        requester.Font = 2;
-        requester.Picture = 5;
-        requester.ButtonAlign = 1;
-        requester.BarMode = 3;
-        requester.BarColour = 0xC0C0C0;
-        setRequesterTexts(requester, strings);
     }
 
     bool build(core::WordSource words = countingWords()) {
-        if (!BuildMainWindow(frontEnd, {strings, catalogue, language, options},
-                             currentLanguageItem))
-            return false;
-        loop.reset(new MainLoop{frontEnd,
-                                strings,
-                                catalogue,
-                                language,
-                                currentLanguageItem,
-                                requester,
-                                requesterButtonOrder,
-                                quitRequested,
-                                lastEvent,
-                                "/nonexistent/store",
-                                images,
-                                {u"An Author", u"(C) 2026 Someone", u"Velmora", u"maker.test"},
-                                [this] { ++helpOpened; },
-                                [this] { ++webOpened; },
-                                std::move(words)});
-        return true;
+        return buildWindow(frontEnd, std::move(words));
     }
 
     void control(int number) { HandleEvent(*loop, {MainWindowNumber, EventKind::Control, number}); }
@@ -403,7 +366,7 @@ TEST_CASE("help, F1 and the web item call out; other events leave the state alon
     program.menu(MenuOpenHelp);
     program.menu(MenuOpenWeb);
     CHECK(program.helpOpened == 2);
-    CHECK(program.webOpened == 1);
+    CHECK(program.webSiteOpened == 1);
     const std::size_t mark = program.frontEnd.log.size();
     HandleEvent(*program.loop, {MainWindowNumber, EventKind::Shortcut, 1});
     HandleEvent(*program.loop, {MainWindowNumber, EventKind::Control, PasswordFrame});

@@ -6,6 +6,7 @@
 // window messages and then let the loop answer.
 
 #include "tests/LanguageKeys.h"
+#include "tests/ui/WindowState.h"
 
 #include "core/PasswordOptions.h"
 #include "i18n/LanguageCatalogue.h"
@@ -151,63 +152,15 @@ inline bool hasAlphaAtWork(const ui::Image& image) {
 
 // The program's state around one Win32 front end, its main window and its
 // loop. Fill the fields, then build().
-struct Program {
-    ui::ImageBank images;
-    i18n::StringTable strings;
-    i18n::LanguageCatalogue catalogue;
-    std::u16string language = u"en_GB";
-    core::PasswordOptions options;
-    std::int64_t currentLanguageItem = 0;
-    ui::RequesterStyle requester;
-    std::int64_t requesterButtonOrder = 1;
-    std::uint8_t quitRequested = 0;
-    ui::Event lastEvent;
-    int helpOpened = 0;
-    int webSiteOpened = 0;
+struct Program : windowtest::WindowState {
     ui::win32::Win32FrontEnd frontEnd;
-    std::unique_ptr<ui::MainLoop> loop;
 
     explicit Program(std::optional<Dpi> dpi = std::nullopt) : frontEnd(images, dpi) {
         putTexts(strings, u"en");
     }
 
-    // The requester as the program sets it up.
-    void setRequesterStyle() {
-        requester.Width = 440;
-        requester.Height = 120;
-        requester.Background = 0xFFFFFF;
-        requester.TextColour = 0;
-        requester.Font = 2;
-        requester.Picture = 5;
-        requester.ButtonAlign = 1;
-        requester.BarMode = 3;
-        requester.BarColour = frontEnd.buttonFaceColour();
-        ui::setRequesterTexts(requester, strings);
-    }
-
     bool build(core::WordSource wordSource = core::secureWordSource()) {
-        setRequesterStyle();
-        if (!ui::BuildMainWindow(frontEnd, {strings, catalogue, language, options},
-                                 currentLanguageItem))
-            return false;
-        loop.reset(new ui::MainLoop{
-            frontEnd,
-            strings,
-            catalogue,
-            language,
-            currentLanguageItem,
-            requester,
-            requesterButtonOrder,
-            quitRequested,
-            lastEvent,
-            {},
-            images,
-            {u"An Author", u"(C) 2026 Someone", u"Velmora", u"maker.test"},
-            [this] { ++helpOpened; },
-            [this] { ++webSiteOpened; },
-            std::move(wordSource),
-        });
-        return true;
+        return buildWindow(frontEnd, std::move(wordSource));
     }
 
     HWND window() const { return frontEnd.window(ui::MainWindowNumber); }
