@@ -6,7 +6,6 @@
 #include "ui/qt/PasswordField.h"
 #include "ui/qt/SecretClipboard.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
