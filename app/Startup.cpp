@@ -5,6 +5,7 @@
 #include "app/WebLink.h"
 #include "i18n/LanguageLoader.h"
 #include "i18n/LanguageSource.h"
+#include "platform/StandardOutput.h"
 #include "platform/TextEncoding.h"
 #include "settings/SettingsStore.h"
 #include "ui/MainWindow.h"
@@ -28,8 +29,16 @@ void setRequesterStartValues(AppState& state) {
     requester.BarColour = state.buttonFaceColour;
 }
 
+// Nothing when the program's own folder is unknown: a store read from the
+// current folder could be anyone's.
 std::filesystem::path languageSource(const AppState& state) {
+    if (state.programFolder.empty())
+        return {};
     return state.programFolder / i18n::LanguageStoreName;
+}
+
+void tellOnStandardError(const std::string& line) {
+    platform::writeStandardError(line + "\n");
 }
 
 std::u16string buildText(const char* utf8) {
@@ -47,10 +56,16 @@ bool StartUp(Program& program, ui::FrontEnd& frontEnd, const std::filesystem::pa
     setRequesterStartValues(state);
 
     state.programFolder = programFolder;
+    if (programFolder.empty())
+        tellOnStandardError("Torvane: the program's own folder cannot be found, so the languages "
+                            "beside it and the help are not available");
     state.userFolder = settings::userSettingsFolder(settings::UserSubfolder);
     state.settingsFolder = state.programFolder;
     settings::StoredSettings stored{window.language, window.options};
-    settings::loadSettings(state.programFolder, state.userFolder, state.settingsFolder, stored);
+    const std::string settingsNote =
+        settings::loadSettings(state.programFolder, state.userFolder, state.settingsFolder, stored);
+    if (!settingsNote.empty())
+        tellOnStandardError(settingsNote);
     window.language = stored.language;
     window.options = stored.options;
     window.requesterButtonOrder = 1;

@@ -1,6 +1,7 @@
 #include "app/FirstPaintMarker.h"
 #include "app/SessionEnd.h"
 #include "app/Startup.h"
+#include "platform/CrashDumps.h"
 #include "platform/Folders.h"
 #include "ui/MainWindow.h"
 #include "ui/qt/DesktopWebOpener.h"
@@ -35,6 +36,8 @@ void toolkitMessages(QtMsgType type, const QMessageLogContext& context, const QS
 } // namespace
 
 int main(int, char** argv) {
+    // Recent passwords live in this process's memory: never in a core file.
+    platform::keepOutOfCrashDumps();
     // No command-line argument is read, and none reaches the toolkit.
     static int toolkitArgc = 1;
     static char* toolkitArgv[] = {argv[0], nullptr};

@@ -1,6 +1,8 @@
 #include "app/SessionEnd.h"
 #include "app/Startup.h"
+#include "platform/CrashDumps.h"
 #include "platform/Folders.h"
+#include "platform/LibrarySearch.h"
 #include "ui/win32/ShellWebOpener.h"
 #include "ui/win32/Win32FrontEnd.h"
 
@@ -11,6 +13,8 @@
 // No command-line argument is read, and the program ends with exit code 0
 // whatever happened.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    platform::restrictLibrarySearch();
+    platform::keepOutOfCrashDumps();
     // Names of language entries inside the archive are UTF-8; the C
     // library's character functions read them as such.
     std::setlocale(LC_CTYPE, ".UTF-8");

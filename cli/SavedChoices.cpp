@@ -99,6 +99,16 @@ SavedChoices readSavedChoices(const fs::path& programFolder, const fs::path& use
         if (folder.empty())
             continue;
         const fs::path path = folder / settings::SettingsFileName;
+        // The window passes over a file beside the program that anyone could
+        // have put there; so does torvane-gen, so both make the same passwords.
+        if (folder == programFolder) {
+            if (const std::string refusal = settings::portableFileRefusal(folder);
+                !refusal.empty()) {
+                saved.skippedFiles.push_back(shownPath(displayPath(path)) +
+                                             " not used: " + refusal);
+                continue;
+            }
+        }
         settings::StoredSettings stored;
         if (!settings::readSettingsFile(folder, stored)) {
             if (platform::pathExists(path))

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,50 +21,91 @@ namespace fs = std::filesystem;
 // Enough for any sensible chain of links; a longer one is taken as a loop.
 constexpr int MaxLinkHops = 40;
 
-// The file a save to `path` must replace: `path` itself, or the end of the
-// chain of symbolic links it starts (which need not exist yet).
-std::optional<fs::path> replacedFile(const fs::path& path) {
-    fs::path file = path;
-    for (int hop = 0; hop < MaxLinkHops; ++hop) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(file, error)))
-            return file;
-        const fs::path target = fs::read_symlink(file, error);
-        if (error)
-            return std::nullopt;
-        file = target.is_absolute() ? target : file.parent_path() / target;
+// An open folder; every name of a save is looked up, created and renamed
+// relative to it, so that a link put in place of a folder on the way cannot
+// send part of the save elsewhere.
+class Folder {
+public:
+    explicit Folder(const fs::path& path)
+        : fd_(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~Folder() {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    return std::nullopt;
-}
+    Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Folder& operator=(Folder&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
 
-fs::path folderOf(const fs::path& file) {
-    const fs::path folder = file.parent_path();
-    return folder.empty() ? fs::path(".") : folder;
-}
+    bool valid() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
 
-bool mayWrite(const fs::path& path, int mode) {
-    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
-}
+private:
+    int fd_;
+};
 
-// What stands at `file` now: nothing, or a regular file with its mode.
-struct Existing {
-    bool usable = false;
+// Where a save writes: a name in an open folder, with what stands there now.
+struct Destination {
+    Folder folder;
+    std::string name;
     bool exists = false;
     mode_t permissions = 0;
 };
 
-Existing examine(const fs::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        return {errno == ENOENT, false, 0};
-    if (!S_ISREG(info.st_mode) || !mayWrite(file, W_OK))
-        return {false, true, 0};
-    return {true, true, static_cast<mode_t>(info.st_mode & 0777)};
+bool ownedByUser(const struct stat& info) {
+    return info.st_uid == ::geteuid();
 }
 
-// A fresh name beside `file`; hidden, so that one left behind by a killed
+// Follows `path` through links of the user's own to the name the save must replace: a
+// regular file of the user's own that may be written, or a free name in a
+// folder. None when the way there is refused or leads nowhere usable.
+std::optional<Destination> destinationOf(const fs::path& path) {
+    fs::path name = path;
+    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+        if (name.filename().empty())
+            return std::nullopt;
+        Destination destination{Folder(name.parent_path()), name.filename().string()};
+        if (!destination.folder.valid())
+            return std::nullopt;
+        const int dir = destination.folder.fd();
+        struct stat info {};
+        if (::fstatat(dir, destination.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return std::nullopt;
+            return destination; // a new file
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (!ownedByUser(info))
+                return std::nullopt;
+            std::array<char, 4096> target{};
+            const ssize_t length =
+                ::readlinkat(dir, destination.name.c_str(), target.data(), target.size());
+            if (length <= 0 || std::size_t(length) >= target.size())
+                return std::nullopt;
+            const fs::path pointsTo(std::string(target.data(), std::size_t(length)));
+            name = pointsTo.is_absolute() ? pointsTo : name.parent_path() / pointsTo;
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) || !ownedByUser(info) ||
+            ::faccessat(dir, destination.name.c_str(), W_OK, AT_EACCESS) != 0)
+            return std::nullopt;
+        destination.exists = true;
+        destination.permissions = static_cast<mode_t>(info.st_mode & 0777);
+        return destination;
+    }
+    return std::nullopt;
+}
+
+bool mayAddFiles(const Folder& folder) {
+    return ::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// A fresh name beside `name`; hidden, so that one left behind by a killed
 // save does not clutter the folder.
-fs::path temporaryNameFor(const fs::path& file, unsigned attempt) {
+std::string temporaryNameFor(const std::string& name, unsigned attempt) {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::array<std::uint32_t, 2> words{};
@@ -77,7 +118,7 @@ fs::path temporaryNameFor(const fs::path& file, unsigned attempt) {
         for (int i = 0; i < 4; ++i, word /= 62)
             suffix += Letters[word % 62];
     }
-    return folderOf(file) / ("." + file.filename().string() + "." + suffix);
+    return "." + name + "." + suffix;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -92,62 +133,45 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Makes the rename itself durable. Some file systems cannot flush a folder;
-// the new content is in place either way, so this is done on a best-effort
-// basis.
-void flushFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 bool canReplaceFile(const fs::path& path) {
-    const auto file = replacedFile(path);
-    if (!file || file->filename().empty())
-        return false;
-    const fs::path folder = folderOf(*file);
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        !mayWrite(folder, W_OK | X_OK))
-        return false;
-    return examine(*file).usable;
+    const auto destination = destinationOf(path);
+    return destination && mayAddFiles(destination->folder);
 }
 
 bool replaceFileAtomically(const fs::path& path, std::string_view bytes) {
-    const auto file = replacedFile(path);
-    if (!file || file->filename().empty())
+    const auto destination = destinationOf(path);
+    if (!destination)
         return false;
-    const Existing existing = examine(*file);
-    if (!existing.usable)
-        return false;
+    const int dir = destination->folder.fd();
 
-    // A new file gets 0666 less the umask, as any new file does; the old
-    // file's bits are put on after creation, so the content is never readable
-    // by more users than it is now.
-    fs::path temporary;
+    // Made for the user alone; an old file's bits are put on after creation,
+    // so the content is never readable by more users than it is now.
+    std::string temporary;
     int fd = -1;
     for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporaryNameFor(*file, attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                    existing.exists ? 0600 : 0666);
+        temporary = temporaryNameFor(destination->name, attempt);
+        fd = ::openat(dir, temporary.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
     if (fd < 0)
         return false;
 
-    bool written = (!existing.exists || ::fchmod(fd, existing.permissions) == 0) &&
+    bool written = (!destination->exists || ::fchmod(fd, destination->permissions) == 0) &&
                    writeAll(fd, bytes) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), file->c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    // The rename replaces whatever stands at the name by then, a link
+    // included, and never writes through it.
+    if (!written || ::renameat(dir, temporary.c_str(), dir, destination->name.c_str()) != 0) {
+        ::unlinkat(dir, temporary.c_str(), 0);
         return false;
     }
-    flushFolder(folderOf(*file));
+    // Makes the rename itself durable. Some file systems cannot flush a
+    // folder; the new content is in place either way.
+    ::fsync(dir);
     return true;
 }
 

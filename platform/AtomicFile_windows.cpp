@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileOwner.h"
 #include "platform/SecureRandom.h"
 #include "platform/UniqueHandle_windows.h"
 
@@ -59,6 +60,11 @@ Existing examine(const fs::path& path) {
     }
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return {};
+    // A file of another user is never replaced, and a link only followed
+    // when it is the user's own.
+    const NameOwnership name = ownershipOf(path);
+    if (!name.mine)
+        return {};
     // Opened as the save will need it: for writing, and it must be a file on
     // a disk. Opening follows a link; one that leads nowhere is refused.
     const UniqueHandle file(::CreateFileW(path.c_str(), FILE_WRITE_DATA | FILE_READ_ATTRIBUTES,
@@ -66,10 +72,13 @@ Existing examine(const fs::path& path) {
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK)
         return {};
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    if (!name.link)
         return {true, true, path};
     const auto target = finalNameOf(file.get());
     if (!target)
+        return {};
+    const NameOwnership end = ownershipOf(*target);
+    if (!end.exists || end.link || !end.mine)
         return {};
     return {true, true, *target};
 }

@@ -71,7 +71,9 @@ bool pathExists(const std::filesystem::path& path) {
 }
 
 void createFolder(const std::filesystem::path& path) {
-    ::mkdir(path.c_str(), 0755);
+    // Private: the folders hold settings that tell how the user's passwords
+    // are made.
+    ::mkdir(path.c_str(), 0700);
 }
 
 } // namespace platform

@@ -22,7 +22,13 @@ struct WriteResult {
 void reportClosedReaders();
 
 // Writes all of `bytes`, going on after interrupted and partial writes.
-WriteResult writeStandardOutput(std::string_view bytes);
 WriteResult writeStandardError(std::string_view bytes);
+
+// The same for standard output, which takes whole lines: when a write fails
+// part-way (a full disk, a file size limit) and standard output is a regular
+// file, the file is cut back to the end of the last whole line, so that no
+// cut line is left where a script could take it for a whole one. A pipe or
+// a terminal cannot take back what it passed on.
+WriteResult writeStandardOutput(std::string_view bytes);
 
 } // namespace platform

@@ -26,10 +26,30 @@ std::string describeError(DWORD error) {
     return utf8FromUtf16(message);
 }
 
-WriteResult writeAll(DWORD stream, std::string_view bytes) {
+// Cuts a file on a disk back to the end of the last whole line of the
+// `written` bytes just written (earlier writes ended in whole lines).
+void cutBackToWholeLine(HANDLE file, std::string_view written) {
+    if (::GetFileType(file) != FILE_TYPE_DISK)
+        return;
+    const std::size_t lastLineEnd = written.rfind('\n');
+    const std::size_t partial =
+        written.size() - (lastLineEnd == written.npos ? 0 : lastLineEnd + 1);
+    LARGE_INTEGER back{};
+    back.QuadPart = -static_cast<LONGLONG>(partial);
+    if (partial != 0 && ::SetFilePointerEx(file, back, nullptr, FILE_CURRENT))
+        ::SetEndOfFile(file);
+}
+
+WriteResult writeAll(DWORD stream, std::string_view bytes, bool wholeLines = false) {
     const HANDLE handle = ::GetStdHandle(stream);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
         return {WriteOutcome::Failed, "there is no such stream"};
+    const std::string_view all = bytes;
+    const auto failed = [&](WriteResult result) {
+        if (wholeLines)
+            cutBackToWholeLine(handle, all.substr(0, all.size() - bytes.size()));
+        return result;
+    };
     while (!bytes.empty()) {
         const auto chunk = static_cast<DWORD>(
             std::min<std::size_t>(bytes.size(), std::numeric_limits<DWORD>::max()));
@@ -39,10 +59,10 @@ WriteResult writeAll(DWORD stream, std::string_view bytes) {
             // A pipe whose reading end has been closed reports either.
             if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA)
                 return {WriteOutcome::ReaderGone, {}};
-            return {WriteOutcome::Failed, describeError(error)};
+            return failed({WriteOutcome::Failed, describeError(error)});
         }
         if (written == 0)
-            return {WriteOutcome::Failed, "nothing could be written"};
+            return failed({WriteOutcome::Failed, "nothing could be written"});
         bytes.remove_prefix(written);
     }
     return {};
@@ -56,7 +76,7 @@ void reportClosedReaders() {
 }
 
 WriteResult writeStandardOutput(std::string_view bytes) {
-    return writeAll(STD_OUTPUT_HANDLE, bytes);
+    return writeAll(STD_OUTPUT_HANDLE, bytes, true);
 }
 
 WriteResult writeStandardError(std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include "platform/FileOwner.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "platform/TextEncoding.h"
@@ -66,12 +67,31 @@ std::u16string defaultLanguage() {
     return name;
 }
 
-void loadSettings(const std::filesystem::path& programFolder,
-                  const std::filesystem::path& userFolder, std::filesystem::path& settingsFolder,
-                  StoredSettings& stored) {
-    if (readSettingsFile(programFolder, stored)) {
+std::string portableFileRefusal(const std::filesystem::path& programFolder) {
+    if (programFolder.empty())
+        return {};
+    const platform::NameOwnership file = platform::ownershipOf(programFolder / SettingsFileName);
+    if (!file.exists)
+        return {};
+    if (file.link)
+        return "it is a symbolic link";
+    if (!file.mine)
+        return "it belongs to another user";
+    return {};
+}
+
+std::string loadSettings(const std::filesystem::path& programFolder,
+                         const std::filesystem::path& userFolder,
+                         std::filesystem::path& settingsFolder, StoredSettings& stored) {
+    std::string note;
+    if (const std::string refusal = portableFileRefusal(programFolder); !refusal.empty()) {
+        const std::u8string path = (programFolder / SettingsFileName).u8string();
+        note = "Torvane: " + std::string(path.begin(), path.end()) +
+               " is not used as portable settings: " + refusal +
+               "; the settings are kept in the per-user folder";
+    } else if (readSettingsFile(programFolder, stored)) {
         settingsFolder = programFolder; // portable: saved back beside the program
-        return;
+        return note;
     }
     if (!platform::pathExists(userFolder))
         createFolderChain(userFolder);
@@ -81,6 +101,7 @@ void loadSettings(const std::filesystem::path& programFolder,
         stored.language = defaultLanguage();
     if (stored.language.empty())
         stored.language = platform::utf16FromLatin1(FallbackLanguage);
+    return note;
 }
 
 void saveSettings(const std::filesystem::path& settingsFolder, const StoredSettings& stored) {

@@ -32,13 +32,22 @@ void createFolderChain(const std::filesystem::path& path);
 // The user's locale as a language code ("de_DE"), or "".
 std::u16string defaultLanguage();
 
-// The portable rule: a readable file in the program folder wins; otherwise
-// the per-user folder is made and read, and a missing language comes from
-// the locale. Sets `settingsFolder` to where the settings will be saved
-// (empty: nowhere).
-void loadSettings(const std::filesystem::path& programFolder,
-                  const std::filesystem::path& userFolder, std::filesystem::path& settingsFolder,
-                  StoredSettings& stored);
+// Why "Torvane.prefs" in the program folder may not be taken as the user's
+// portable settings, in the user's terms; empty when it may (or when there is
+// none). Only an ordinary file of the user's own may: a symbolic link, or a
+// file of another user, may have been put there by anyone who can write into
+// the program folder (a shared folder, a memory stick), and saving into it
+// would overwrite whatever they chose.
+std::string portableFileRefusal(const std::filesystem::path& programFolder);
+
+// The portable rule: a readable file of the user's own in the program folder
+// wins; otherwise the per-user folder is made and read, and a missing
+// language comes from the locale. Sets `settingsFolder` to where the settings
+// will be saved (empty: nowhere). Returns a line for standard error when a
+// file in the program folder was passed over, else "".
+std::string loadSettings(const std::filesystem::path& programFolder,
+                         const std::filesystem::path& userFolder,
+                         std::filesystem::path& settingsFolder, StoredSettings& stored);
 
 // Rewrites settingsFolder/"Torvane.prefs" whole. A file or folder that cannot
 // be written, or an empty `settingsFolder`, means nothing is saved and the

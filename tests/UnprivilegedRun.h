@@ -2,6 +2,7 @@
 
 // Permission bits bind every user but root, and the tests may run as root.
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -59,6 +60,17 @@ inline UnprivilegedRun runWherePermissionsBind(const std::filesystem::path& prob
     default:
         return {false, false, "cannot give up root to check permission bits"};
     }
+}
+
+// Runs the shell command `command` as another user ("nobody"), as someone
+// who shares a folder with the user would; the files it makes are theirs.
+// False when this test cannot be another user (it does not run as root).
+inline bool runAsAnotherUser(const std::string& command) {
+    if (::geteuid() != 0)
+        return false;
+    const std::string line =
+        "setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c '" + command + "'";
+    return std::system(line.c_str()) == 0;
 }
 
 } // namespace testfiles

@@ -460,6 +460,10 @@ TEST_CASE_FIXTURE(Started, "a program that cannot be started gives no handle") {
         {"not executable", notExecutable, fs::path()},
         {"empty name", fs::path(), fs::path()},
         {"working folder missing", standInProgram(), temporary / "no such folder"},
+        // The program is there, but a relative name would be looked up from
+        // whatever folder is current.
+        {"relative name", fs::relative(standInProgram()), fs::path()},
+        {"relative working folder", standInProgram(), fs::relative(temporary.path())},
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);

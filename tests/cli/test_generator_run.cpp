@@ -237,6 +237,9 @@ TEST_CASE("A settings file that is there but cannot be used: one line saying whi
         const char* what;
         std::function<void(const std::filesystem::path&)> make;
         std::string why;
+        // Beside the program any link is passed over for being one, before
+        // what it leads to is looked at.
+        bool link = false;
     };
     const Case cases[] = {
         {"a folder", [](const auto& path) { std::filesystem::create_directory(path); },
@@ -251,10 +254,10 @@ TEST_CASE("A settings file that is there but cannot be used: one line saying whi
          "it is a pipe"},
         {"a link to a device",
          [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); },
-         "it is a device"},
+         "it is a device", true},
         {"a link to nothing",
          [](const auto& path) { std::filesystem::create_symlink("gone", path); },
-         "a symbolic link to nothing"},
+         "a symbolic link to nothing", true},
         {"no permission",
          [](const auto& path) {
              REQUIRE(testfiles::writeBytes(path, "[General]\r\nNumbers = 1\r\n"));
@@ -284,7 +287,8 @@ TEST_CASE("A settings file that is there but cannot be used: one line saying whi
                 "torvane-gen: settings file " + file.string() + " not used: ";
             REQUIRE(run.errors.starts_with(warning));
             const std::string firstLine = run.errors.substr(0, run.errors.find('\n'));
-            CHECK(firstLine.find(c.why) != std::string::npos);
+            CHECK(firstLine.find(beside && c.link ? "it is a symbolic link" : c.why) !=
+                  std::string::npos);
             const std::string settingsLine =
                 run.errors.substr(firstLine.size() + 1)
                     .substr(0, run.errors.find('\n', firstLine.size() + 1) - firstLine.size() - 1);

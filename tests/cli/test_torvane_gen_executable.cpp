@@ -8,6 +8,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -192,4 +193,50 @@ TEST_CASE("Help, version and passwords that cannot be written: exit 1 and a mess
         CHECK(outcome.errors.starts_with("torvane-gen: cannot write the "));
         CHECK(outcome.errors.find("No space left on device") != std::string::npos);
     }
+}
+
+// A file that fills up part-way through a run: what stays in it is whole
+// passwords only, each on a line of its own, so no script takes a cut
+// password for one. Both ways a file fills: the file size limit, and a full
+// file system (a small one of its own, when this test may mount one).
+TEST_CASE("Output to a file that fills up ends in whole passwords") {
+    Installation installation;
+    const std::filesystem::path small = installation.root / "small";
+    std::filesystem::create_directories(small);
+    const bool mounted =
+        std::system(
+            ("mount -t tmpfs -o size=64k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) == 0;
+    const struct {
+        const char* what;
+        std::filesystem::path file;
+        std::string limit; // shell lines before the run
+        bool runs;
+    } cases[] = {
+        {"file size limit", installation.root / "limited", "ulimit -f 3; trap '' XFSZ; ", true},
+        {"full file system", small / "out", "", mounted},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        if (!c.runs) {
+            MESSAGE("skipped: this test may not mount a small file system");
+            continue;
+        }
+        const auto outcome =
+            childprogram::run("/bin/sh",
+                              {"-c", c.limit + "exec \"$0\" --no-settings -l 16 -n 100000 > \"$1\"",
+                               installation.program.string(), c.file.string()},
+                              installation.environment());
+        REQUIRE(outcome.started);
+        CHECK(outcome.exitCode == 1);
+        CHECK(outcome.errors.starts_with("torvane-gen: cannot write the passwords"));
+        const std::string written = testfiles::readBytes(c.file);
+        CHECK(written.size() > 0);
+        CHECK(written.size() % 17 == 0);
+        CHECK(written.back() == '\n');
+        CHECK(allOf(written, CapitalLetters));
+        CHECK(std::count(written.begin(), written.end(), '\n') * 17 ==
+              static_cast<std::ptrdiff_t>(written.size()));
+    }
+    if (mounted)
+        std::system(("umount '" + small.string() + "'").c_str());
 }

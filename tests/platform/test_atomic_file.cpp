@@ -6,6 +6,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ private:
 } // namespace
 #endif
 
-TEST_CASE("A new file gets the content and the usual permission bits") {
+TEST_CASE("A new file gets the content and is private to its user") {
     testfiles::TemporaryFolder dir;
     REQUIRE(dir.isValid());
 #ifdef _WIN32
@@ -98,13 +99,13 @@ TEST_CASE("A new file gets the content and the usual permission bits") {
     CHECK(readBytes(path) == "content\r\n");
     fs::remove(path);
 #else
-    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+    for (const mode_t mask : {mode_t(0), mode_t(022)}) {
         CAPTURE(mask);
         const Umask umask(mask);
         const fs::path path = dir / ("new" + std::to_string(mask));
         REQUIRE(platform::replaceFileAtomically(path, "content\r\n"));
         CHECK(readBytes(path) == "content\r\n");
-        CHECK(permissionsOf(path) == (0666 & ~mask));
+        CHECK(permissionsOf(path) == 0600); // whatever the umask allows others
         fs::remove(path);
     }
 #endif
@@ -199,6 +200,60 @@ TEST_CASE("A symbolic link stays a link and its target gets the content") {
             CHECK(permissionsOf(target) == 0640);
         CHECK(entriesOf(links) == linkNames);
         CHECK(entriesOf(store) == Names{"real"});
+    }
+}
+#endif
+
+#ifndef _WIN32
+// In a folder others may write to, a name may be theirs: a save neither goes
+// through their link (which would let them choose the file it overwrites)
+// nor replaces their file, and a link of the user's own must lead to a file
+// of the user's own.
+TEST_CASE("A save never goes through another user's link or replaces their file") {
+    testfiles::TemporaryFolder dir;
+    REQUIRE(dir.isValid());
+    REQUIRE(::chmod(dir.path().c_str(), 0755) == 0);
+    const fs::path shared = dir / "shared";
+    REQUIRE(fs::create_directory(shared));
+    REQUIRE(::chmod(shared.c_str(), 0777) == 0);
+    const fs::path victim = dir / "victim";
+    REQUIRE(writeBytes(victim, "the user's own file\n"));
+    const fs::path name = shared / "settings";
+    const std::string othersFile = (shared / "theirs").string();
+
+    const struct {
+        const char* what;
+        std::string byThem; // run as the other user
+        std::string byUser; // then run as the user
+    } cases[] = {
+        {"their link to the user's file", "ln -s " + victim.string() + " " + name.string(), ""},
+        {"their file", "echo theirs > " + name.string() + "; chmod 666 " + name.string(), ""},
+        {"the user's link to their file",
+         "echo theirs > " + othersFile + "; chmod 666 " + othersFile,
+         "ln -s " + othersFile + " " + name.string()},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.what);
+        for (const auto& entry : fs::directory_iterator(shared))
+            fs::remove(entry.path());
+        if (!testfiles::runAsAnotherUser(c.byThem)) {
+            MESSAGE("skipped: this test cannot act as another user");
+            return;
+        }
+        if (!c.byUser.empty())
+            REQUIRE(std::system(c.byUser.c_str()) == 0);
+        const Names before = entriesOf(shared);
+        const std::string nameHeld =
+            fs::is_symlink(name) ? fs::read_symlink(name).string() : readBytes(name);
+
+        CHECK_FALSE(platform::canReplaceFile(name));
+        CHECK_FALSE(platform::replaceFileAtomically(name, "new"));
+        CHECK(readBytes(victim) == "the user's own file\n");
+        CHECK(entriesOf(shared) == before);
+        CHECK((fs::is_symlink(name) ? fs::read_symlink(name).string() : readBytes(name)) ==
+              nameHeld);
+        if (fs::exists(othersFile))
+            CHECK(readBytes(othersFile) == "theirs\n");
     }
 }
 #endif

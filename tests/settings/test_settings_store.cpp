@@ -520,31 +520,119 @@ TEST_CASE_FIXTURE(StoreFixture, "A save below a file creates nothing") {
 }
 
 #ifndef _WIN32
-// A settings file that is a symbolic link stays one; its target gets the new
-// content, in the target's own folder. (The standard library makes no
-// symbolic links on Windows.)
-TEST_CASE_FIXTURE(StoreFixture, "A save through a symbolic link updates its target") {
-    const fs::path store = root_ / "store";
+// A per-user settings file that is the user's own symbolic link (settings
+// kept with other dotfiles) stays one; its target gets the new content, in
+// the target's own folder. (The standard library makes no symbolic links on
+// Windows.)
+TEST_CASE_FIXTURE(StoreFixture, "A save through the user's own link in the per-user folder") {
+    const fs::path store = root_ / "dotfiles";
     REQUIRE(fs::create_directory(store));
     const fs::path target = store / "real.prefs";
     REQUIRE(writeBytes(target, "[General]\nLength = 40\n"));
-    const fs::path link = programFolder_ / settings::SettingsFileName;
-    fs::create_symlink("../store/real.prefs", link);
+    fs::create_directories(userFolder_);
+    const fs::path link = userFolder_ / settings::SettingsFileName;
+    const fs::path pointsTo = fs::relative(target, userFolder_);
+    fs::create_symlink(pointsTo, link);
 
     fs::path settingsFolder;
     StoredSettings stored;
-    settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
+    CHECK(settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored).empty());
     CHECK(stored.options.Length == 40);
-    CHECK(settingsFolder == programFolder_);
+    CHECK(settingsFolder == userFolder_);
 
     stored.language = u"en_GB";
     stored.options.Length = 16;
     settings::saveSettings(settingsFolder, stored);
     CHECK(fs::is_symlink(link));
-    CHECK(fs::read_symlink(link) == "../store/real.prefs");
-    CHECK(fs::equivalent(link, target));
+    CHECK(fs::read_symlink(link) == pointsTo);
     CHECK(readBytes(target) == DefaultFile);
-    CHECK(entriesOf(programFolder_) == Names{"Torvane.prefs"});
+    CHECK(entriesOf(userFolder_) == Names{"Torvane.prefs"});
     CHECK(entriesOf(store) == Names{"real.prefs"});
+}
+
+// The program folder is shared: others may write into it (a group folder, a
+// memory stick, an archive unpacked in a shared place). What they put there
+// under the settings file's name is not the user's portable settings, and
+// the save never writes through it into one of the user's files.
+TEST_CASE_FIXTURE(StoreFixture,
+                  "A settings file beside the program that anyone could have put there") {
+    REQUIRE(::chmod(programFolder_.c_str(), 0777) == 0);
+    const fs::path victim = root_ / "home/.ssh/authorized_keys";
+    REQUIRE(fs::create_directories(victim.parent_path()));
+    const std::string keys = "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5 victim@host\n";
+    REQUIRE(writeBytes(victim, keys));
+    REQUIRE(::chmod(victim.c_str(), 0600) == 0);
+    const fs::path planted = programFolder_ / settings::SettingsFileName;
+    const std::string plant = planted.string();
+
+    struct Case {
+        const char* what;
+        bool byAnotherUser;
+        std::string command; // run by the user or by the other user
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a link the user made", false, "ln -s " + victim.string() + " " + plant,
+         "it is a symbolic link"},
+        {"a link another user planted", true, "ln -s " + victim.string() + " " + plant,
+         "it is a symbolic link"},
+        {"a file of another user", true,
+         "printf \"[General]\\nLength = 4\\n\" > " + plant + "; chmod 666 " + plant,
+         "it belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        fs::remove(planted);
+        fs::remove_all(configHome_);
+        if (c.byAnotherUser) {
+            if (!testfiles::runAsAnotherUser(c.command)) {
+                MESSAGE("skipped: this test cannot act as another user");
+                continue;
+            }
+        } else {
+            REQUIRE(std::system(c.command.c_str()) == 0);
+        }
+
+        fs::path settingsFolder;
+        StoredSettings stored;
+        const std::string note =
+            settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
+        CHECK(note == "Torvane: " + plant + " is not used as portable settings: " + c.why +
+                          "; the settings are kept in the per-user folder");
+        CHECK(settingsFolder == userFolder_);
+        CHECK(optionList(stored.options) == DefaultOptions);
+
+        stored.language = u"en_GB";
+        settings::saveSettings(settingsFolder, stored);
+        CHECK(readBytes(victim) == keys);
+        const fs::perms victimMode = fs::status(victim).permissions() & fs::perms::all;
+        CHECK(victimMode == (fs::perms::owner_read | fs::perms::owner_write));
+        CHECK(fs::is_symlink(planted) == (std::string_view(c.why) == "it is a symbolic link"));
+        CHECK(readBytes(userFolder_ / settings::SettingsFileName) == DefaultFile);
+    }
+}
+
+// What Torvane creates for the user's settings only the user may read: they
+// tell which kinds of characters and which length the passwords have.
+TEST_CASE_FIXTURE(StoreFixture, "New settings folders and files are private") {
+    fs::path settingsFolder;
+    StoredSettings stored;
+    settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
+    settings::saveSettings(settingsFolder, stored);
+    const auto modeOf = [](const fs::path& path) {
+        struct stat info {};
+        REQUIRE(::stat(path.c_str(), &info) == 0);
+        return info.st_mode & 07777;
+    };
+    for (const fs::path& folder : {configHome_ / "Velmora", userFolder_}) {
+        CAPTURE(folder);
+        CHECK(modeOf(folder) == 0700);
+    }
+    CHECK(modeOf(userFolder_ / settings::SettingsFileName) == 0600);
+
+    // An existing file keeps the mode the user gave it.
+    REQUIRE(::chmod((userFolder_ / settings::SettingsFileName).c_str(), 0644) == 0);
+    settings::saveSettings(settingsFolder, stored);
+    CHECK(modeOf(userFolder_ / settings::SettingsFileName) == 0644);
 }
 #endif
