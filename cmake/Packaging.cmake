@@ -3,10 +3,13 @@ set(torvane_cpack_project_config "")
 set(CPACK_PACKAGE_NAME torvane)
 set(CPACK_PACKAGE_VENDOR Velmora)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Small desktop password generator")
+# The number of languages is that of the language files packed into
+# Torvane.lang, counted when the build is configured.
+include(${CMAKE_CURRENT_LIST_DIR}/Languages.cmake)
 set(CPACK_PACKAGE_DESCRIPTION "Torvane makes strong passwords from the character classes\n\
 and length you choose, drawn without bias from the secure random source of\n\
 the system, and copies them to the clipboard marked as secret. Its\n\
-interface speaks ten languages.")
+interface speaks ${TORVANE_LANGUAGE_COUNT} languages.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 if(WIN32)
     set(CPACK_GENERATOR ZIP)

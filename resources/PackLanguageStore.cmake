@@ -5,14 +5,8 @@
 # gives the entries' access and change times the same time too.
 #   cmake -DSTORE=<archive> -DSTAGING=<folder> -DDATE=<date> -DEPOCH=<seconds>
 #         [-DSTRIP_NONDETERMINISM=<program>] -P PackLanguageStore.cmake <files>...
-set(files)
-foreach(i RANGE 4 ${CMAKE_ARGC})
-    if(DEFINED CMAKE_ARGV${i} AND NOT CMAKE_ARGV${i} STREQUAL "")
-        list(APPEND files ${CMAKE_ARGV${i}})
-    endif()
-endforeach()
-list(FILTER files INCLUDE REGEX "\\.language$")
-list(SORT files)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/LanguageFileArguments.cmake)
+torvane_language_file_arguments(files)
 file(REMOVE_RECURSE ${STAGING} ${STORE})
 file(COPY ${files} DESTINATION ${STAGING}
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
