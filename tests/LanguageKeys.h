@@ -43,9 +43,11 @@ inline constexpr const char* InterfaceKeys[] = {
 };
 
 // The help viewer's own texts: a title for a help file without a heading,
-// and the page it shows when the help file cannot be read.
+// the page it shows when the help file cannot be read, and its message when
+// Windows has no rich text control.
 inline constexpr const char* HelpViewerKeys[] = {
-    "tHelpTITLE", "tHelpMISSING", "tHelpMISSINGTEXT", "tHelpMISSINGHINT", "tHelpNOFILE",
+    "tHelpTITLE",       "tHelpMISSING", "tHelpMISSINGTEXT",
+    "tHelpMISSINGHINT", "tHelpNOFILE",  "tHelpNORICHTEXT",
 };
 
 } // namespace languagekeys

@@ -8,9 +8,9 @@ HelpPage helpPageFor(const std::optional<std::string>& content, const std::u16st
                      const HelpTexts& texts) {
     if (content) {
         const std::u16string title = markdownTitle(*content);
-        return {title.empty() ? texts.title : title, markdownToRtf(*content)};
+        return {title.empty() ? texts.title : title, markdownToRtf(*content, texts.language)};
     }
-    return {texts.title, markdownToRtf(missingHelpMarkdown(texts, path))};
+    return {texts.title, markdownToRtf(missingHelpMarkdown(texts, path), texts.language)};
 }
 
 } // namespace helpviewer

@@ -35,10 +35,10 @@ HelpTexts helpTextsFor(const std::filesystem::path& helpPath) {
     if (name.size() <= helpPrefix.size() + helpEnding.size() || !name.starts_with(helpPrefix) ||
         !name.ends_with(helpEnding))
         return texts;
-    const std::u16string id =
+    texts.language =
         name.substr(helpPrefix.size(), name.size() - helpPrefix.size() - helpEnding.size());
     i18n::StringTable strings;
-    if (!i18n::LoadLanguage(helpPath.parent_path() / "Torvane.lang", id, strings))
+    if (!i18n::LoadLanguage(helpPath.parent_path() / "Torvane.lang", texts.language, strings))
         return texts;
     auto take = [&strings](std::u16string& text, std::u16string_view key) {
         std::u16string found = i18n::LookupText(strings, key);
@@ -50,6 +50,7 @@ HelpTexts helpTextsFor(const std::filesystem::path& helpPath) {
     take(texts.missingText, u"tHelpMISSINGTEXT");
     take(texts.missingHint, u"tHelpMISSINGHINT");
     take(texts.noFile, u"tHelpNOFILE");
+    take(texts.noRichText, u"tHelpNORICHTEXT");
     return texts;
 }
 

@@ -20,6 +20,57 @@ constexpr int listIndent = 480;
 constexpr int listStep = 400;
 constexpr int markerWidth = 320;
 
+// The face of the text by the language of the help file: the language part of
+// its id, or language and region where one language is written in two
+// scripts. The first row that names the id counts. Each face ships with every
+// Windows 10 and 11 and has the script's glyphs; the character set tells the
+// control which script the text is in. Languages not named here are written
+// in Latin letters of the Western set and keep Arial.
+struct BodyFont {
+    std::u16string_view languages; // "ja", or "zh_TW" to match the region too, blank-separated
+    std::string_view face;
+    int charset;
+};
+constexpr BodyFont westernFont{u"", "Arial", 0};
+constexpr std::array bodyFonts = {
+    BodyFont{u"ja", "Yu Gothic UI", 128},
+    BodyFont{u"ko", "Malgun Gothic", 129},
+    BodyFont{u"zh_TW zh_HK zh_MO", "Microsoft JhengHei UI", 136},
+    BodyFont{u"zh", "Microsoft YaHei UI", 134},
+    BodyFont{u"el", "Arial", 161},
+    BodyFont{u"tr", "Arial", 162},
+    BodyFont{u"vi", "Arial", 163},
+    BodyFont{u"ru uk be bg mk", "Arial", 204},
+    BodyFont{u"cs sk pl hu ro hr sl", "Arial", 238},
+    BodyFont{u"lt lv et", "Arial", 186},
+};
+
+// Whether the language id `language` ("zh_TW", "ja-JP", "ja") starts with
+// `entry` up to the end of a part. Case does not count.
+bool languageMatches(std::u16string_view language, std::u16string_view entry) {
+    if (language.size() < entry.size())
+        return false;
+    auto folded = [](char16_t c) {
+        return c == u'-' ? u'_' : c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    };
+    for (std::size_t at = 0; at < entry.size(); ++at)
+        if (folded(language[at]) != folded(entry[at]))
+            return false;
+    return language.size() == entry.size() || folded(language[entry.size()]) == u'_';
+}
+
+const BodyFont& bodyFontFor(std::u16string_view language) {
+    for (const BodyFont& font : bodyFonts) {
+        for (std::size_t at = 0; at < font.languages.size();) {
+            const std::size_t end = std::min(font.languages.find(u' ', at), font.languages.size());
+            if (languageMatches(language, font.languages.substr(at, end - at)))
+                return font;
+            at = end + 1;
+        }
+    }
+    return westernFont;
+}
+
 bool isListItem(const Block& block) {
     return block.kind == BlockKind::BulletItem || block.kind == BlockKind::NumberedItem;
 }
@@ -94,13 +145,14 @@ void appendTable(std::string& rtf, const Block& table) {
 
 } // namespace
 
-std::string markdownToRtf(std::string_view markdown) {
+std::string markdownToRtf(std::string_view markdown, std::u16string_view language) {
     const std::vector<Block> blocks = markdownBlocks(markdown);
 
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
-                      "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                      "{\\f1\\fmodern\\fcharset0 Courier New;}}\n"
-                      "\\viewkind4\n";
+    const BodyFont& body = bodyFontFor(language);
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset";
+    rtf += std::to_string(body.charset) + " ";
+    rtf += body.face;
+    rtf += ";}{\\f1\\fmodern\\fcharset0 Courier New;}}\n\\viewkind4\n";
     std::array<long, 4> nextNumber{}; // per list level; 0 while no numbered item is open
     for (std::size_t at = 0; at < blocks.size(); ++at) {
         const Block& block = blocks[at];

@@ -12,7 +12,12 @@ namespace helpviewer {
 // `code` in a fixed font, and backslash escapes. Anything else stays as text.
 // The result is plain ASCII: `\`, `{` and `}` are escaped and every character
 // outside ASCII is written as \uN (UTF-16 units, as RTF wants them).
-std::string markdownToRtf(std::string_view markdown);
+// `language` is the help file's language id ("ja_JP", "ru_RU", ...): the text
+// is set in a face that every Windows 10 and 11 has for that language's
+// script, named with the script's character set, so that the rich edit
+// control draws it with glyphs of that script; any other id, or none, gives
+// Arial with the Western character set.
+std::string markdownToRtf(std::string_view markdown, std::u16string_view language = {});
 
 // The text of the first top-level heading ("# ..."), without its Markdown
 // marks; empty when there is none.

@@ -4,6 +4,7 @@
 #include "helpviewer/page/HelpPage.h"
 #include "helpviewer/win32/Resources.h"
 #include "platform/FileRead.h"
+#include "platform/LibrarySearch.h"
 
 #include <windows.h>
 
@@ -57,7 +58,8 @@ std::u16string helpPathArgument() {
 }
 
 // The rich edit control of Windows (Msftedit.dll), or its older form where
-// that one is missing.
+// that one is missing, each loaded from the system's own folder only: a
+// library of the same name in the program's folder is never taken.
 HWND createTextView(HWND parent, HINSTANCE instance) {
     struct Kind {
         const wchar_t* library;
@@ -66,7 +68,7 @@ HWND createTextView(HWND parent, HINSTANCE instance) {
     const std::array kinds = {Kind{L"Msftedit.dll", L"RICHEDIT50W"},
                               Kind{L"Riched20.dll", L"RICHEDIT20W"}};
     for (const Kind& kind : kinds) {
-        if (!LoadLibraryW(kind.library))
+        if (!LoadLibraryExW(kind.library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
             continue;
         HWND text = CreateWindowExW(0, kind.windowClass, L"",
                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE |
@@ -134,6 +136,7 @@ bool registerWindowClass(HINSTANCE instance) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    platform::restrictLibrarySearch();
     viewer.dpi = displayDpi();
     if (!registerWindowClass(instance))
         return 1;
@@ -152,8 +155,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         return 1;
     viewer.text = createTextView(window, instance);
     if (!viewer.text) {
-        MessageBoxW(window, L"The help cannot be shown: Windows offers no rich text control.",
-                    title, MB_OK | MB_ICONERROR);
+        // In the language of the help file, as the page would have been.
+        MessageBoxW(window, reinterpret_cast<const wchar_t*>(texts.noRichText.c_str()), title,
+                    MB_OK | MB_ICONERROR);
         DestroyWindow(window);
         return 1;
     }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -67,9 +68,15 @@ void checkWellFormed(std::string_view rtf) {
 
 } // namespace
 
+// Languages whose pages name other faces and character sets, and ids that
+// name no language.
+constexpr std::u16string_view languages[] = {u"ja_JP", u"zh_TW", u"zh_CN", u"ko_KR", u"ru_RU",
+                                             u"vi_VN", u"zh",    u"x",     u""};
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view markdown = fuzzinput::bytesOf(data, size);
     checkWellFormed(helpviewer::markdownToRtf(markdown));
+    checkWellFormed(helpviewer::markdownToRtf(markdown, languages[size % std::size(languages)]));
     (void)helpviewer::markdownTitle(markdown);
     return 0;
 }

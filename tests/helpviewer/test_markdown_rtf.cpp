@@ -3,6 +3,7 @@
 #include "helpviewer/page/HelpPage.h"
 #include "helpviewer/page/HelpTexts.h"
 #include "helpviewer/page/MarkdownRtf.h"
+#include "platform/TextEncoding.h"
 #include "tests/TestFiles.h"
 
 #include <doctest/doctest.h>
@@ -200,6 +201,73 @@ TEST_CASE("Markdown blocks and inline marks become RTF") {
     }
 }
 
+TEST_CASE("The text's face and character set follow the help file's language") {
+    struct FontCase {
+        std::u16string language;
+        std::string fontTable; // the body's face; code stays in Courier New
+    };
+    const std::vector<FontCase> cases = {
+        {u"ja_JP", "{\\f0\\fswiss\\fcharset128 Yu Gothic UI;}"},
+        {u"ko_KR", "{\\f0\\fswiss\\fcharset129 Malgun Gothic;}"},
+        {u"zh_CN", "{\\f0\\fswiss\\fcharset134 Microsoft YaHei UI;}"},
+        {u"zh_SG", "{\\f0\\fswiss\\fcharset134 Microsoft YaHei UI;}"},
+        {u"zh_TW", "{\\f0\\fswiss\\fcharset136 Microsoft JhengHei UI;}"},
+        {u"zh_HK", "{\\f0\\fswiss\\fcharset136 Microsoft JhengHei UI;}"},
+        {u"ru_RU", "{\\f0\\fswiss\\fcharset204 Arial;}"},
+        {u"uk_UA", "{\\f0\\fswiss\\fcharset204 Arial;}"},
+        {u"el_GR", "{\\f0\\fswiss\\fcharset161 Arial;}"},
+        {u"tr_TR", "{\\f0\\fswiss\\fcharset162 Arial;}"},
+        {u"cs_CZ", "{\\f0\\fswiss\\fcharset238 Arial;}"},
+        {u"pl_PL", "{\\f0\\fswiss\\fcharset238 Arial;}"},
+        {u"hu_HU", "{\\f0\\fswiss\\fcharset238 Arial;}"},
+        {u"ro_RO", "{\\f0\\fswiss\\fcharset238 Arial;}"},
+        {u"lt_LT", "{\\f0\\fswiss\\fcharset186 Arial;}"},
+        {u"vi_VN", "{\\f0\\fswiss\\fcharset163 Arial;}"},
+        // The language part alone, another separator, other case.
+        {u"ja", "{\\f0\\fswiss\\fcharset128 Yu Gothic UI;}"},
+        {u"zh-tw", "{\\f0\\fswiss\\fcharset136 Microsoft JhengHei UI;}"},
+        {u"KO_kr", "{\\f0\\fswiss\\fcharset129 Malgun Gothic;}"},
+        // Western languages and ids of no language keep today's face.
+        {u"en_GB", "{\\f0\\fswiss\\fcharset0 Arial;}"},
+        {u"de_DE", "{\\f0\\fswiss\\fcharset0 Arial;}"},
+        {u"pt_BR", "{\\f0\\fswiss\\fcharset0 Arial;}"},
+        {u"", "{\\f0\\fswiss\\fcharset0 Arial;}"},
+        {u"xx_XX", "{\\f0\\fswiss\\fcharset0 Arial;}"},
+        // A part must match whole: "jav" is no Japanese, "zh_TWN" no region.
+        {u"jav_ID", "{\\f0\\fswiss\\fcharset0 Arial;}"},
+        {u"zh_TWN", "{\\f0\\fswiss\\fcharset134 Microsoft YaHei UI;}"},
+        {u"r", "{\\f0\\fswiss\\fcharset0 Arial;}"},
+    };
+    const std::string markdown = "# \xE6\x97\xA5\xE6\x9C\xAC {x}\n\nText `code` \xD0\x96";
+    for (const FontCase& c : cases) {
+        CAPTURE(platform::utf8FromUtf16(c.language));
+        const std::string rtf = markdownToRtf(markdown, c.language);
+        CAPTURE(rtf);
+        // One font table of the body's face and the code's, as the first group.
+        CHECK(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl" + c.fontTable +
+                            "{\\f1\\fmodern\\fcharset0 Courier New;}}\n\\viewkind4\n",
+                        0) == 0);
+        CHECK(groupsBalanced(rtf));
+        CHECK(plainAscii(rtf));
+        // The text itself is the same whatever the face.
+        CHECK(rtf.substr(rtf.find("\\viewkind4")) ==
+              markdownToRtf(markdown).substr(markdownToRtf(markdown).find("\\viewkind4")));
+    }
+    SUBCASE("the language of the help file's name sets the face of its page, read or not") {
+        const auto japanese = helpviewer::helpTextsFor("nowhere/Torvane_ja_JP.help");
+        CHECK(japanese.language == u"ja_JP");
+        CHECK(
+            helpviewer::helpPageFor(std::string("# Help\n\nText"), u"Torvane_ja_JP.help", japanese)
+                .rtf.find("\\fcharset128 Yu Gothic UI;") != std::string::npos);
+        CHECK(helpviewer::helpPageFor(std::nullopt, u"Torvane_ja_JP.help", japanese)
+                  .rtf.find("\\fcharset128 Yu Gothic UI;") != std::string::npos);
+        const auto unnamed = helpviewer::helpTextsFor("nowhere/help.md");
+        CHECK(unnamed.language.empty());
+        CHECK(helpviewer::helpPageFor(std::nullopt, u"help.md", unnamed)
+                  .rtf.find("\\fcharset0 Arial;") != std::string::npos);
+    }
+}
+
 TEST_CASE("The title is the first top-level heading as plain text") {
     struct TitleCase {
         std::string markdown;
@@ -273,6 +341,8 @@ TEST_CASE("The viewer's texts come from the language the help file is named afte
             CHECK(texts.title == markdownTitle(fileBytes(entry.path())));
             const bool english = entry.path().filename() == "Torvane_en_GB.help";
             CHECK((texts.missing == helpviewer::HelpTexts{}.missing) == english);
+            CHECK((texts.noRichText == helpviewer::HelpTexts{}.noRichText) == english);
+            CHECK(texts.noRichText.find(u"Windows") != std::u16string::npos);
         }
         CHECK(languages >= 10);
     }
