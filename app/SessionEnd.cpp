@@ -1,5 +1,7 @@
 #include "app/SessionEnd.h"
 
+#include "app/HelpViewer.h"
+#include "settings/SettingsStore.h"
 #include "ui/EventQueue.h"
 
 #include <cstdio>
@@ -14,6 +16,12 @@ void FinishSession(Program& program, ui::FrontEnd& frontEnd) {
                 ui::HandleEvent(*program.loop, *event);
     }
     ShutDown(program, frontEnd);
+}
+
+void SaveWithoutWindows(Program& program) {
+    AppState& state = program.state;
+    settings::saveSettings(state.settingsFolder, {state.window.language, state.window.options});
+    StopHelpViewer(*state.helpViewer);
 }
 
 void EndSession(Program& program, ui::FrontEnd& frontEnd) {

@@ -57,7 +57,8 @@ int main(int, char** argv) {
         return 0;
     {
         // Until the loop ends, the session's end is a quit without the question.
-        ui::qt::SessionEndWatch sessionEnd([&] { app::EndSession(program, frontEnd); });
+        ui::qt::SessionEndWatch sessionEnd([&] { app::EndSession(program, frontEnd); },
+                                           [&] { app::SaveWithoutWindows(program); });
         app::installFirstPaintMarker(frontEnd.window(ui::MainWindowNumber));
         ui::RunEventLoop(*program.loop);
     }

@@ -59,11 +59,16 @@ void catalogueFile(const std::optional<std::string>& content, const std::u16stri
 // gives nothing.
 void catalogueFolder(const std::filesystem::path& sourcePath, LanguageCatalogue& catalogue) {
     std::error_code error;
-    for (std::filesystem::directory_iterator item(sourcePath, error), end; !error && item != end;
-         item.increment(error)) {
+    StoreAllowance allowance;
+    for (std::filesystem::directory_iterator item(sourcePath, error), end;
+         !error && item != end && allowance.takeEntry(); item.increment(error)) {
         const std::u16string name = platform::textOfPath(item->path().filename());
-        if (endsWithLanguageExtension(name))
-            catalogueFile(readLooseLanguageFile(item->path()), languageCodeOf(name), catalogue);
+        if (!endsWithLanguageExtension(name))
+            continue;
+        auto content = readLooseLanguageFile(item->path());
+        if (content && !allowance.takeBytes(content->size()))
+            content.reset();
+        catalogueFile(content, languageCodeOf(name), catalogue);
     }
 }
 

@@ -87,6 +87,7 @@ void LanguageArchive::close() {
 
 bool LanguageArchive::open(const std::filesystem::path& path) {
     close();
+    allowance_ = {};
     reader_ = archive_read_new();
     if (!reader_)
         return false;
@@ -99,7 +100,7 @@ bool LanguageArchive::open(const std::filesystem::path& path) {
 }
 
 bool LanguageArchive::nextEntry() {
-    if (!reader_)
+    if (!reader_ || !allowance_.takeEntry())
         return false;
     struct archive_entry* entry = nullptr;
     if (archive_read_next_header(reader_, &entry) != ARCHIVE_OK)
@@ -124,7 +125,8 @@ std::optional<std::string> LanguageArchive::readEntry() {
         const int status = archive_read_data_block(reader_, &block, &size, &offset);
         if (status == ARCHIVE_EOF)
             break;
-        if (status != ARCHIVE_OK || size > MaxLanguageFileSize - data.size())
+        if (status != ARCHIVE_OK || size > MaxLanguageFileSize - data.size() ||
+            !allowance_.takeBytes(size))
             return std::nullopt;
         data.append(static_cast<const char*>(block), size);
     }

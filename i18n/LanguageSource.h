@@ -18,6 +18,37 @@ inline constexpr auto LanguageExtension = ".language";
 // archive; real ones are a few kilobytes. Anything larger is not read.
 inline constexpr std::size_t MaxLanguageFileSize = 4 * 1024 * 1024;
 
+// A store holds a few dozen languages of a few kilobytes each. One far beyond
+// that (a stray archive of many thousands of files, or one made to keep the
+// program busy at start) is walked only so far: entries after the first
+// MaxStoreEntries are not looked at, and no language file is read once
+// MaxStoreBytes have been read from the store in one walk.
+inline constexpr std::size_t MaxStoreEntries = 1024;
+inline constexpr std::size_t MaxStoreBytes = 64 * 1024 * 1024;
+
+// What is left of one walk's allowance of entries and bytes.
+class StoreAllowance {
+public:
+    // One more entry looked at; false once the store has had its share.
+    bool takeEntry() {
+        if (entries_ == MaxStoreEntries)
+            return false;
+        ++entries_;
+        return true;
+    }
+    // Whether `bytes` more may still be read; they count when they may.
+    bool takeBytes(std::size_t bytes) {
+        if (bytes > MaxStoreBytes - bytes_)
+            return false;
+        bytes_ += bytes;
+        return true;
+    }
+
+private:
+    std::size_t entries_ = 0;
+    std::size_t bytes_ = 0;
+};
+
 // What stands at the language store's path decides how it is read.
 enum class StoreKind {
     Folder,  // one "<code>.language" file per language
@@ -46,20 +77,23 @@ public:
 
     bool open(const std::filesystem::path& path);
 
-    // Moves to the next entry; false at the end of the archive and at the
-    // first entry the reader does not report as plain success.
+    // Moves to the next entry; false at the end of the archive, at the first
+    // entry the reader does not report as plain success, and after
+    // MaxStoreEntries entries.
     bool nextEntry();
     std::u16string entryName() const { return entryName_; }
     bool entryIsFolder() const { return entryIsFolder_; }
 
     // The current entry's data, read to its end. Nothing when the entry may
-    // not or cannot be read whole, or holds no data.
+    // not or cannot be read whole, holds no data, or would take the bytes
+    // read from this archive beyond MaxStoreBytes.
     std::optional<std::string> readEntry();
 
 private:
     void close();
 
     struct archive* reader_ = nullptr;
+    StoreAllowance allowance_;
     std::u16string entryName_;
     bool entryIsFolder_ = false;
     bool entryIsRegular_ = false;

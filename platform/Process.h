@@ -25,8 +25,9 @@ std::filesystem::path programFileName(std::string_view name);
 // Starts `program` with `arguments`, each handed on as one argument as it is
 // (never through a shell), in `workingFolder` (empty: the current one). Only
 // the standard streams are shared with it. A program or working folder named
-// by a relative path is refused: it would be looked up from whatever folder
-// happens to be current, where anyone may have put a program of that name.
+// by a path that does not start at a root is refused: it would be looked up
+// from whatever folder happens to be current, where anyone may have put a
+// program of that name.
 std::optional<ProcessHandle> startProcess(const std::filesystem::path& program,
                                           const std::vector<std::u16string>& arguments,
                                           const std::filesystem::path& workingFolder);

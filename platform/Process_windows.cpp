@@ -25,7 +25,8 @@ std::filesystem::path programFileName(std::string_view name) {
 std::optional<ProcessHandle> startProcess(const std::filesystem::path& program,
                                           const std::vector<std::u16string>& arguments,
                                           const std::filesystem::path& workingFolder) {
-    if (!program.is_absolute() || (!workingFolder.empty() && !workingFolder.is_absolute()))
+    if (!program.has_root_directory() ||
+        (!workingFolder.empty() && !workingFolder.has_root_directory()))
         return std::nullopt;
     const std::wstring& programName = program.native();
     const auto line =

@@ -137,7 +137,9 @@ void ShowRandomFailure(MainLoop& loop) {
 bool GenerateIntoWindow(FrontEnd& frontEnd, const core::WordSource& source) {
     frontEnd.enableWindow(MainWindowNumber, false);
     auto password = core::GeneratePassword(optionsFromControls(frontEnd), source);
-    frontEnd.setText(MainWindowNumber, PasswordField, password.value_or(std::u16string()));
+    // Shown from where it was made: a copy here would outlive the wipe below.
+    frontEnd.setText(MainWindowNumber, PasswordField,
+                     password ? std::u16string_view(*password) : std::u16string_view());
     if (password)
         platform::wipeMemory(password->data(), password->size() * sizeof(char16_t));
     frontEnd.enableWindow(MainWindowNumber, true);
@@ -186,6 +188,9 @@ void HandleEvent(MainLoop& loop, const Event& event) {
     loop.state.lastEvent = event;
     if (event.window == MainWindowNumber) {
         handleMainWindowEvent(loop, event);
+        // Kept as a copy, so that an end that may no longer touch the
+        // toolkit (its display gone) can still save what the user chose.
+        loop.state.options = optionsFromControls(loop.frontEnd);
     } else if (event.window == AboutWindowNumber && loop.state.aboutOpen) {
         if ((event.kind == EventKind::Control && event.number == AboutOkButton) ||
             event.kind == EventKind::CloseRequest) {

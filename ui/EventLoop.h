@@ -34,7 +34,8 @@ struct MainLoop {
 // Waits for events and answers them until the user confirms quitting.
 void RunEventLoop(MainLoop& loop);
 
-// Answers one event as the loop does.
+// Answers one event as the loop does; after an event of the main window, the
+// state's options are those its controls then hold.
 void HandleEvent(MainLoop& loop, const Event& event);
 
 // Sets every text of the main window and the requester's title and buttons

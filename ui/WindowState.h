@@ -17,8 +17,8 @@ namespace ui {
 struct WindowState {
     i18n::StringTable strings;
     i18n::LanguageCatalogue catalogue;
-    std::u16string language;              // code of the language shown
-    core::PasswordOptions options;        // as stored; the controls hold them while the loop runs
+    std::u16string language;       // code of the language shown
+    core::PasswordOptions options; // as stored, then as the controls held them after each event
     std::int64_t currentLanguageItem = 0; // the checked Languages item, 0 for none
     RequesterStyle requester;
     std::int64_t requesterButtonOrder = 0;

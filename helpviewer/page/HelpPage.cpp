@@ -1,8 +1,17 @@
 #include "helpviewer/page/HelpPage.h"
 
 #include "helpviewer/page/MarkdownRtf.h"
+#include "platform/FileRead.h"
+
+#include <filesystem>
 
 namespace helpviewer {
+
+std::optional<std::string> readHelpFile(const std::u16string& path) {
+    if (path.empty())
+        return std::nullopt;
+    return platform::readRegularFile(std::filesystem::path(path), MaxHelpFileBytes);
+}
 
 HelpPage helpPageFor(const std::optional<std::string>& content, const std::u16string& path,
                      const HelpTexts& texts) {

@@ -2,6 +2,7 @@
 
 #include "helpviewer/page/HelpTexts.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,14 @@ struct HelpPage {
     std::u16string title;
     std::string rtf;
 };
+
+// A help file larger than this is not shown: it cannot be one of ours.
+inline constexpr std::size_t MaxHelpFileBytes = 4 * 1024 * 1024;
+
+// The bytes of the help file at `path` (as given on the command line), or
+// nothing when there is no path or the file is not a readable regular file
+// of at most MaxHelpFileBytes.
+std::optional<std::string> readHelpFile(const std::u16string& path);
 
 // The page for a help file: `content` holds the file's bytes, or nothing when
 // it could not be read; `path` is the file's path as given on the command line

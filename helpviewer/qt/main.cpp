@@ -2,11 +2,15 @@
 // Started by Torvane with the help file's path as its only argument.
 #include "helpviewer/page/HelpTexts.h"
 
+#include "helpviewer/page/HelpPage.h"
+#include "helpviewer/page/MarkdownRtf.h"
+#include "platform/WebAddress.h"
+
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <QDesktopServices>
 #include <QSocketNotifier>
 #include <QTextBrowser>
+#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -42,25 +46,19 @@ bool catchTermination() {
     return ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
-QString readHelp(const QString& path, bool& readable) {
-    QFile file(path);
-    readable = !path.isEmpty() && !QFileInfo(path).isDir() && file.open(QIODevice::ReadOnly);
-    return readable ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// The window title: the help text's first top-level heading.
-QString titleOf(const QString& markdown) {
-    for (const QString& line : markdown.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("# ")))
-            return line.mid(2).trimmed();
-    }
-    return QString();
+// Only web pages leave the viewer, to the user's browser; a link of any
+// other kind (a file, a program's own scheme) does nothing.
+void openWebLink(const QUrl& link) {
+    const auto address = platform::browsableAddress(link.toString().toStdU16String());
+    if (address)
+        QDesktopServices::openUrl(QUrl(QString::fromStdU16String(*address)));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const std::u16string helpPath = path.toStdU16String();
     // Only the help file is taken from the command line; nothing reaches the toolkit.
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
@@ -75,23 +73,23 @@ int main(int argc, char** argv) {
 
     QTextBrowser browser;
     browser.setObjectName(QStringLiteral("help"));
-    browser.setOpenExternalLinks(true);
+    browser.setOpenLinks(false);
+    QObject::connect(&browser, &QTextBrowser::anchorClicked, &openWebLink);
     browser.resize(760, 600);
     browser.document()->setDocumentMargin(14);
 
     const helpviewer::HelpTexts texts =
         helpviewer::helpTextsFor(std::filesystem::path(argc > 1 ? argv[1] : ""));
     const QString fallbackTitle = QString::fromStdU16String(texts.title);
-    bool readable = false;
-    const QString text = readHelp(path, readable);
-    if (readable) {
-        browser.setMarkdown(text);
-        const QString title = titleOf(text);
-        browser.setWindowTitle(title.isEmpty() ? fallbackTitle : title);
+    // Read as the Windows viewer reads it: a regular file of bounded size.
+    if (const auto content = helpviewer::readHelpFile(helpPath)) {
+        browser.setMarkdown(QString::fromUtf8(content->data(), qsizetype(content->size())));
+        const std::u16string title = helpviewer::markdownTitle(*content);
+        browser.setWindowTitle(QString::fromStdU16String(title.empty() ? texts.title : title));
     } else {
         browser.setWindowTitle(fallbackTitle);
         browser.setMarkdown(
-            QString::fromStdString(helpviewer::missingHelpMarkdown(texts, path.toStdU16String())));
+            QString::fromStdString(helpviewer::missingHelpMarkdown(texts, helpPath)));
     }
     browser.show();
     return application.exec();

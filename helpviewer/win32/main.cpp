@@ -3,7 +3,6 @@
 // Torvane may end it at any time, so it keeps nothing that needs saving.
 #include "helpviewer/page/HelpPage.h"
 #include "helpviewer/win32/Resources.h"
-#include "platform/FileRead.h"
 #include "platform/LibrarySearch.h"
 
 #include <windows.h>
@@ -23,9 +22,6 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide characters are UTF-16 u
 constexpr int clientWidth = 760;
 constexpr int clientHeight = 600;
 constexpr int textMargin = 14;
-
-// A help file is a few kilobytes; anything beyond this is not one.
-constexpr std::size_t maxHelpBytes = 4 * 1024 * 1024;
 
 const wchar_t* const windowClassName = L"TorvaneHelpViewer";
 
@@ -83,7 +79,7 @@ HWND createTextView(HWND parent, HINSTANCE instance) {
 void showPage(HWND window, HWND text, const helpviewer::HelpPage& page) {
     SetWindowTextW(window, reinterpret_cast<const wchar_t*>(page.title.c_str()));
     // The default limit of 32767 characters would cut a long help file short.
-    SendMessageW(text, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(maxHelpBytes));
+    SendMessageW(text, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(helpviewer::MaxHelpFileBytes));
     SETTEXTEX how{ST_DEFAULT, CP_ACP};
     SendMessageW(text, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how),
                  reinterpret_cast<LPARAM>(page.rtf.c_str()));
@@ -162,10 +158,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         return 1;
     }
 
-    const auto content =
-        path.empty()
-            ? std::nullopt
-            : platform::readRegularFile(std::filesystem::path(std::u16string(path)), maxHelpBytes);
+    const auto content = helpviewer::readHelpFile(std::u16string(path));
     // The text goes in once its margins are set: setting them afterwards
     // leaves the first lines scrolled out of view under Wine.
     RECT client{};

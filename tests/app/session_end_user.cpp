@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     ready->start(20);
 
     {
-        ui::qt::SessionEndWatch sessionEnd([&] { app::EndSession(program, frontEnd); });
+        ui::qt::SessionEndWatch sessionEnd([&] { app::EndSession(program, frontEnd); },
+                                           [&] { app::SaveWithoutWindows(program); });
         ui::RunEventLoop(*program.loop);
     }
     app::ShutDown(program, frontEnd);

@@ -460,16 +460,19 @@ TEST_CASE_FIXTURE(Started, "a program that cannot be started gives no handle") {
         {"not executable", notExecutable, fs::path()},
         {"empty name", fs::path(), fs::path()},
         {"working folder missing", standInProgram(), temporary / "no such folder"},
-        // The program is there, but a relative name would be looked up from
-        // whatever folder is current.
-        {"relative name", fs::relative(standInProgram()), fs::path()},
-        {"relative working folder", standInProgram(), fs::relative(temporary.path())},
+        // The program is there, in the current folder, but a relative name
+        // would be looked up from whatever folder is current.
+        {"relative name", standInProgram().filename(), fs::path()},
+        {"relative working folder", standInProgram(), fs::path(".")},
     };
+    const fs::path current = fs::current_path();
+    fs::current_path(standInProgram().parent_path());
     for (const Case& c : cases) {
         CAPTURE(c.what);
         const auto handle = platform::startProcess(c.program, {u"x"}, c.folder);
         CHECK_FALSE(handle);
         CHECK(noChildLeft());
     }
+    fs::current_path(current);
     CHECK(fs::is_empty(reports));
 }

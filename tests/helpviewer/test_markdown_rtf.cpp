@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -395,4 +396,25 @@ TEST_CASE("Every shipped help file is shown without Markdown marks") {
         CHECK(text.find("\\fs20 - ") == std::string::npos);
     }
     CHECK(files >= 10);
+}
+
+// Both viewers read their file this way: a regular file of at most 4 MiB,
+// whatever the command line names; anything else shows the missing-help page.
+TEST_CASE("A help file is read only when it is a regular file of bounded size") {
+    testfiles::TemporaryFolder folder;
+    REQUIRE(folder.isValid());
+    const std::filesystem::path help = folder / "Torvane_en_GB.help";
+    REQUIRE(testfiles::writeBytes(help, "# Help\n"));
+    const std::filesystem::path large = folder / "large.help";
+    REQUIRE(testfiles::writeBytes(large, std::string(helpviewer::MaxHelpFileBytes + 1, 'x')));
+    const std::filesystem::path largest = folder / "largest.help";
+    REQUIRE(testfiles::writeBytes(largest, std::string(helpviewer::MaxHelpFileBytes, 'x')));
+    const auto text = [](const std::filesystem::path& path) { return path.u16string(); };
+
+    CHECK(helpviewer::readHelpFile(text(help)) == std::optional<std::string>("# Help\n"));
+    CHECK(helpviewer::readHelpFile(text(largest))->size() == helpviewer::MaxHelpFileBytes);
+    CHECK_FALSE(helpviewer::readHelpFile(text(large)));
+    CHECK_FALSE(helpviewer::readHelpFile(text(folder.path())));
+    CHECK_FALSE(helpviewer::readHelpFile(text(folder / "missing.help")));
+    CHECK_FALSE(helpviewer::readHelpFile(u""));
 }

@@ -227,6 +227,50 @@ TEST_CASE("Files without a display name share the entry of the empty name") {
     }
 }
 
+// A store far beyond any real one is walked only so far: the first 1024
+// entries, and language files up to 64 MiB read in all.
+TEST_CASE("A store is walked only up to its bounds of entries and bytes") {
+    const auto numbered = [](std::size_t i) {
+        const std::string digits = std::to_string(10000 + i).substr(1);
+        return std::pair{"L" + digits, "x" + digits + ".language"};
+    };
+    const struct {
+        const char* what;
+        std::size_t files;
+        std::size_t fileSize; // 0: a plain small language file
+        std::size_t catalogued;
+    } cases[] = {
+        {"as many entries as a walk looks at", i18n::MaxStoreEntries, 0, i18n::MaxStoreEntries},
+        {"more entries", i18n::MaxStoreEntries + 40, 0, i18n::MaxStoreEntries},
+        // The first 16 fill the allowance exactly; the 17th is not read.
+        {"more bytes", 17, i18n::MaxLanguageFileSize, 16},
+    };
+    static_assert(16 * i18n::MaxLanguageFileSize == i18n::MaxStoreBytes);
+    for (const auto& c : cases) {
+        for (const bool asFolder : {true, false}) {
+            CAPTURE(c.what);
+            CAPTURE(asFolder);
+            Sandbox sandbox;
+            REQUIRE(sandbox.isValid());
+            std::vector<ZipEntry> files;
+            for (std::size_t i = 0; i < c.files; ++i) {
+                const auto [name, fileName] = numbered(i);
+                files.push_back(fileEntry(fileName, c.fileSize == 0
+                                                        ? languageFile(name)
+                                                        : paddedLanguageFile(name, c.fileSize)));
+            }
+            // Stored, not deflated: the large files are quicker to pack so.
+            REQUIRE(asFolder ? writeStore(sandbox.storePath(), files, true)
+                             : writeZip(sandbox.storePath(), files, ZipForm::Stored));
+
+            i18n::LanguageCatalogue catalogue;
+            std::u16string language = u"en_GB";
+            i18n::BuildLanguageCatalogue(sandbox.storePath(), catalogue, language);
+            CHECK(menuOf(catalogue).size() == c.catalogued);
+        }
+    }
+}
+
 TEST_CASE("Other files in the store change nothing") {
     for (const bool asFolder : {true, false}) {
         CAPTURE(asFolder);

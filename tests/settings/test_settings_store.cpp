@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -634,5 +636,41 @@ TEST_CASE_FIXTURE(StoreFixture, "New settings folders and files are private") {
     REQUIRE(::chmod((userFolder_ / settings::SettingsFileName).c_str(), 0644) == 0);
     settings::saveSettings(settingsFolder, stored);
     CHECK(modeOf(userFolder_ / settings::SettingsFileName) == 0644);
+}
+#endif
+
+#ifdef _WIN32
+// A symbolic link beside the program, where the system lets the test make
+// one: it is not the user's portable settings, and the save goes to the
+// per-user folder, never through the link.
+TEST_CASE_FIXTURE(StoreFixture, "A link beside the program is not taken as portable settings") {
+    const fs::path victim = root_ / "victim.txt";
+    const std::string keys = "the user's own file\r\n";
+    REQUIRE(writeBytes(victim, keys));
+    const fs::path link = programFolder_ / settings::SettingsFileName;
+    constexpr DWORD WithoutPrivilege = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (!::CreateSymbolicLinkW(link.c_str(), victim.c_str(), WithoutPrivilege)) {
+        MESSAGE("skipped: this system makes no symbolic link here");
+        return;
+    }
+    // Wine makes the link, but as one its own calls cannot follow or see.
+    const DWORD attributes = ::GetFileAttributesW(link.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        MESSAGE("skipped: the link made here does not show as one");
+        return;
+    }
+
+    fs::path settingsFolder;
+    StoredSettings stored;
+    const std::string note =
+        settings::loadSettings(programFolder_, userFolder_, settingsFolder, stored);
+    CAPTURE(note);
+    CHECK(note.find("is not used as portable settings: it is a symbolic link") !=
+          std::string::npos);
+    CHECK(settingsFolder == userFolder_);
+    stored.language = u"en_GB";
+    settings::saveSettings(settingsFolder, stored);
+    CHECK(readBytes(victim) == keys);
+    CHECK(readBytes(userFolder_ / settings::SettingsFileName) == DefaultFile);
 }
 #endif

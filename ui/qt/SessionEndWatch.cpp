@@ -8,7 +8,9 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace ui::qt {
 namespace {
@@ -20,8 +22,9 @@ int signalDescriptor = -1;
 
 } // namespace
 
-SessionEndWatch::SessionEndWatch(std::function<void()> endSession)
-    : endSession_(std::move(endSession)) {
+SessionEndWatch::SessionEndWatch(std::function<void()> endSession,
+                                 std::function<void()> endWithoutToolkit)
+    : endSession_(std::move(endSession)), endWithoutToolkit_(std::move(endWithoutToolkit)) {
     if (signalDescriptor < 0)
         signalDescriptor = platform::watchEndSignals();
     if (signalDescriptor >= 0) {
@@ -44,8 +47,12 @@ SessionEndWatch::SessionEndWatch(std::function<void()> endSession)
     if (!exitHandlerRegistered) {
         exitHandlerRegistered = true;
         std::atexit([] {
-            if (exitWatch)
-                exitWatch->end();
+            SessionEndWatch* watch = std::exchange(exitWatch, nullptr);
+            if (!watch)
+                return;
+            watch->endWithoutToolkit_();
+            std::fflush(nullptr);
+            std::_Exit(0);
         });
     }
 }

@@ -20,13 +20,15 @@ namespace ui::qt {
 // - the toolkit ending the loop on its own (aboutToQuit);
 // - the display connection lost: the toolkit's X11 connection then ends the
 //   process from inside its event processing with exit(); while the watch
-//   lives, an exit handler turns that into the same end, with exit code 0.
+//   lives, an exit handler answers with `endWithoutToolkit`, which must not
+//   touch the toolkit (its objects may be half destroyed by then), and the
+//   process ends with exit code 0.
 //   (A lost Wayland connection ends the process with _exit(), which no
 //   handler sees; the desktop sends SIGTERM when its session ends.)
 // Only one watch lives at a time.
 class SessionEndWatch : public QObject {
 public:
-    explicit SessionEndWatch(std::function<void()> endSession);
+    SessionEndWatch(std::function<void()> endSession, std::function<void()> endWithoutToolkit);
     ~SessionEndWatch() override;
 
 protected:
@@ -36,6 +38,7 @@ private:
     void end();
 
     std::function<void()> endSession_;
+    std::function<void()> endWithoutToolkit_;
     QSocketNotifier* signals_ = nullptr;
 };
 

@@ -58,8 +58,11 @@ HWND createPasswordField(HWND parent, int id, const RECT& place) {
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, place.left,
         place.top, place.right - place.left, place.bottom - place.top, parent,
         reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
-    if (field)
-        SetWindowSubclass(field, fieldProcedure, SubclassId, 0);
+    // Without the subclass the field's own Ctrl+C would copy the password
+    // unmarked: the field then takes no focus or selection at all, and the
+    // Copy button stays the one way out, marked.
+    if (field && !SetWindowSubclass(field, fieldProcedure, SubclassId, 0))
+        EnableWindow(field, FALSE);
     return field;
 }
 

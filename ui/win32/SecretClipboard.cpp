@@ -1,5 +1,7 @@
 #include "ui/win32/SecretClipboard.h"
 
+#include "platform/SecureMemory.h"
+
 #include <cstring>
 
 namespace ui::win32 {
@@ -43,7 +45,15 @@ bool putText(std::u16string_view text) {
     std::memcpy(target, text.data(), units * sizeof(char16_t));
     target[units] = u'\0';
     GlobalUnlock(memory);
-    return putOnClipboard(CF_UNICODETEXT, memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory))
+        return true;
+    // Still ours: the password in it is wiped before it goes back.
+    if (void* held = GlobalLock(memory)) {
+        platform::wipeMemory(held, (units + 1) * sizeof(char16_t));
+        GlobalUnlock(memory);
+    }
+    GlobalFree(memory);
+    return false;
 }
 
 } // namespace

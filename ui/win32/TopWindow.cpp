@@ -384,7 +384,10 @@ void TopWindow::setText(int number, std::u16string_view text) {
         found->length->setText(text);
         return;
     }
-    SetWindowTextW(found->handle, wide(text).c_str());
+    // The text may be the password: the copy made for the system is wiped.
+    std::wstring shown = wide(text);
+    SetWindowTextW(found->handle, shown.c_str());
+    platform::wipeMemory(shown.data(), shown.size() * sizeof(wchar_t));
     if (found->kind == ControlKind::GroupBox) {
         // A group box draws its title over the window's background without
         // clearing it: the window paints afresh beneath it.

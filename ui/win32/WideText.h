@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SecureMemory.h"
+
 #include <windows.h>
 
 #include <string>
@@ -20,12 +22,15 @@ inline std::u16string fromWide(std::wstring_view text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
 }
 
-// The text a window or control holds.
+// The text a window or control holds. It may be the password: the buffer it
+// passed through is wiped.
 inline std::u16string windowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::vector<wchar_t> buffer(std::size_t(length) + 1, L'\0');
     GetWindowTextW(window, buffer.data(), length + 1);
-    return fromWide(buffer.data());
+    std::u16string text = fromWide(buffer.data());
+    platform::wipeMemory(buffer.data(), buffer.size() * sizeof(wchar_t));
+    return text;
 }
 
 } // namespace ui::win32
