@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/AccessRules_windows.h"
 #include "platform/FileOwner.h"
 #include "platform/SecureRandom.h"
 #include "platform/UniqueHandle_windows.h"
@@ -128,12 +129,7 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 // never open to more users than now. Rules the folder hands down are left to
 // the system, which works them out again for the new file.
 bool carryAccessRights(const fs::path& from, HANDLE to) {
-    // A file system without access rules (FAT on a memory stick, where the
-    // program may run portably) has nothing to carry.
-    DWORD volumeFlags = 0;
-    if (::GetVolumeInformationByHandleW(to, nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr,
-                                        0) &&
-        (volumeFlags & FILE_PERSISTENT_ACLS) == 0)
+    if (!keepsAccessRules(to))
         return true;
     PACL rules = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;

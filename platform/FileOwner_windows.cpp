@@ -1,5 +1,6 @@
 #include "platform/FileOwner.h"
 
+#include "platform/AccessRules_windows.h"
 #include "platform/UniqueHandle_windows.h"
 
 #include <memory>
@@ -40,10 +41,7 @@ bool isUsersOwn(PSID owner) {
 }
 
 bool ownedByUser(HANDLE file) {
-    DWORD volumeFlags = 0;
-    if (::GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr,
-                                        0) &&
-        (volumeFlags & FILE_PERSISTENT_ACLS) == 0)
+    if (!keepsAccessRules(file))
         return true;
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
