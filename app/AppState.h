@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HelpViewer.h"
+#include "settings/SettingsStore.h"
 #include "ui/WindowState.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct AppState {
     std::filesystem::path userFolder;
     std::filesystem::path settingsFolder;
     std::int64_t buttonFaceColour = 0;
+    // What the settings file holds as far as this run knows: read at the
+    // start, updated by every save.
+    settings::StoredSettings keptSettings;
     // The language, the options, the texts, the catalogue, the requester's
     // look and the loop's flags: what the main window reads and changes.
     ui::WindowState window;

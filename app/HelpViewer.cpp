@@ -46,8 +46,12 @@ void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch,
     std::optional<platform::ProcessHandle> unwatched;
     {
         const std::lock_guard guard(watch->lock);
-        if (watch->helpViewer)
-            return; // one viewer at a time; the running one keeps its file
+        if (watch->helpViewer) {
+            // One viewer at a time: the running one keeps its file and comes
+            // to the front, where it may lie buried under other windows.
+            platform::bringProcessForward(*watch->helpViewer);
+            return;
+        }
         const auto viewer =
             platform::startProcess(viewerProgram, {platform::textOfPath(helpFile)}, workingFolder);
         if (!viewer)

@@ -36,10 +36,10 @@ std::filesystem::path helpFilePath(const std::filesystem::path& programFolder,
 // The viewer program beside Torvane.
 std::filesystem::path helpViewerProgram(const std::filesystem::path& programFolder);
 
-// Starts the viewer on the help file unless one is already running, and a
-// watcher thread for it. Nothing happens when it cannot be started. A viewer
-// whose watcher cannot be started is ended again: unwatched, its closing
-// would go unnoticed and no later request could open help.
+// Starts the viewer on the help file, and a watcher thread for it; a viewer
+// that is already running is brought to the front instead. Nothing happens when it cannot be
+// started. A viewer whose watcher cannot be started is ended again: unwatched, its closing would go
+// unnoticed and no later request could open help.
 void OpenHelp(const std::shared_ptr<HelpViewerWatch>& watch,
               const std::filesystem::path& viewerProgram, const std::filesystem::path& helpFile,
               const std::filesystem::path& workingFolder,

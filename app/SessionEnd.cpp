@@ -1,7 +1,6 @@
 #include "app/SessionEnd.h"
 
 #include "app/HelpViewer.h"
-#include "settings/SettingsStore.h"
 #include "ui/EventQueue.h"
 
 #include <cstdio>
@@ -19,9 +18,8 @@ void FinishSession(Program& program, ui::FrontEnd& frontEnd) {
 }
 
 void SaveWithoutWindows(Program& program) {
-    AppState& state = program.state;
-    settings::saveSettings(state.settingsFolder, {state.window.language, state.window.options});
-    StopHelpViewer(*state.helpViewer);
+    SaveSettings(program.state);
+    StopHelpViewer(*program.state.helpViewer);
 }
 
 void EndSession(Program& program, ui::FrontEnd& frontEnd) {

@@ -68,6 +68,7 @@ bool StartUp(Program& program, ui::FrontEnd& frontEnd, const std::filesystem::pa
         tellOnStandardError(settingsNote);
     window.language = stored.language;
     window.options = stored.options;
+    state.keptSettings = stored;
     window.requesterButtonOrder = 1;
 
     i18n::BuildLanguageCatalogue(languageSource(state), window.catalogue, window.language);
@@ -75,8 +76,10 @@ bool StartUp(Program& program, ui::FrontEnd& frontEnd, const std::filesystem::pa
     ui::setRequesterTexts(window.requester, window.strings);
     window.requester.Picture = ui::ImageBank::Requester;
 
-    if (!ui::BuildMainWindow(frontEnd, window))
+    if (!ui::BuildMainWindow(frontEnd, window)) {
+        tellOnStandardError("Torvane: the main window cannot be made, so Torvane ends");
         return false;
+    }
 
     ui::WindowServices services;
     services.languageSource = languageSource(state);
@@ -91,6 +94,7 @@ bool StartUp(Program& program, ui::FrontEnd& frontEnd, const std::filesystem::pa
     services.openWebSite = [open = std::move(openWebAddress)] {
         OpenWebSite(buildText(build::WebAddress), open);
     };
+    services.keepSettings = [&state] { KeepChangedSettings(state); };
     program.loop.reset(new ui::MainLoop{frontEnd, window, program.images, std::move(services)});
 
     const bool generated = ui::GenerateIntoWindow(frontEnd, program.loop->services.wordSource);
@@ -101,11 +105,22 @@ bool StartUp(Program& program, ui::FrontEnd& frontEnd, const std::filesystem::pa
     return true;
 }
 
+void SaveSettings(AppState& state) {
+    state.keptSettings = {state.window.language, state.window.options};
+    settings::saveSettings(state.settingsFolder, state.keptSettings);
+}
+
+void KeepChangedSettings(AppState& state) {
+    if (state.keptSettings.language != state.window.language ||
+        state.keptSettings.options != state.window.options)
+        SaveSettings(state);
+}
+
 void ShutDown(Program& program, const ui::FrontEnd& frontEnd) {
     AppState& state = program.state;
     if (program.loop)
         state.window.options = ui::optionsFromControls(frontEnd);
-    settings::saveSettings(state.settingsFolder, {state.window.language, state.window.options});
+    SaveSettings(state);
     StopHelpViewer(*state.helpViewer);
 }
 

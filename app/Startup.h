@@ -25,9 +25,18 @@ struct Program {
 };
 
 // Start-up from the defaults to the shown main window with its first
-// password. False when the main window cannot be created.
+// password. False, said on standard error, when the main window cannot be
+// created.
 bool StartUp(Program& program, ui::FrontEnd& frontEnd, const std::filesystem::path& programFolder,
              WebOpener openWebAddress);
+
+// Saves the language and options the window's state holds, whatever the
+// file holds now.
+void SaveSettings(AppState& state);
+
+// Saves them only when they differ from what was last read or saved, so a
+// change undone before it was kept writes nothing.
+void KeepChangedSettings(AppState& state);
 
 // After the loop: options back from the controls, settings saved, a help
 // viewer that still runs ended.

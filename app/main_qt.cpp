@@ -19,17 +19,16 @@ bool toolkitStarting = true;
 QtMessageHandler defaultHandler = nullptr;
 
 // Without a display the toolkit cannot make a window and would abort. The
-// program then ends quietly with exit code 0, nothing saved, and one line
-// saying why.
+// program then ends with exit code 1, nothing saved, its line saying why
+// after the toolkit's own warnings (a display it could not reach, a
+// platform plugin it could not find).
 void toolkitMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (toolkitStarting && type == QtFatalMsg) {
         std::fprintf(stderr, "Torvane: no window can be opened here (%s)\n",
                      qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
         std::fflush(stderr);
-        ::_exit(0);
+        ::_exit(1);
     }
-    if (toolkitStarting && type != QtFatalMsg)
-        return; // the fatal line, if any, says what matters
     defaultHandler(type, context, message);
 }
 
@@ -54,7 +53,7 @@ int main(int, char** argv) {
     app::Program program;
     ui::qt::QtFrontEnd frontEnd(program.images);
     if (!app::StartUp(program, frontEnd, platform::programFolder(), ui::qt::openWithDesktop))
-        return 0;
+        return 1;
     {
         // Until the loop ends, the session's end is a quit without the question.
         ui::qt::SessionEndWatch sessionEnd([&] { app::EndSession(program, frontEnd); },

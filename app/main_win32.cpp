@@ -22,7 +22,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     app::Program program;
     ui::win32::Win32FrontEnd frontEnd(program.images);
     if (!app::StartUp(program, frontEnd, platform::programFolder(), ui::win32::openWithShell))
-        return 0;
+        return 1;
     // The session's end is a quit without the question.
     frontEnd.setSessionEndHandler([&] { app::EndSession(program, frontEnd); });
     ui::RunEventLoop(*program.loop);

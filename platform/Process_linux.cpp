@@ -94,6 +94,15 @@ void endProcess(const ProcessHandle& process) {
         pidfdSendSignal(descriptorOf(process), SIGKILL);
 }
 
+void bringProcessForward(const ProcessHandle& process) {
+    if (process.native >= 0)
+        pidfdSendSignal(descriptorOf(process), comeForwardSignal());
+}
+
+int comeForwardSignal() {
+    return SIGURG;
+}
+
 void releaseProcess(ProcessHandle& process) {
     if (process.native < 0)
         return;

@@ -64,6 +64,42 @@ void endProcess(const ProcessHandle& process) {
         ::TerminateProcess(handle, EndedFromOutside);
 }
 
+namespace {
+
+struct WindowSearch {
+    DWORD processId = 0;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findTopWindow(HWND window, LPARAM searchAddress) {
+    auto& search = *reinterpret_cast<WindowSearch*>(searchAddress);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != search.processId || !::IsWindowVisible(window) ||
+        ::GetWindow(window, GW_OWNER) != nullptr)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+} // namespace
+
+void bringProcessForward(const ProcessHandle& process) {
+    WindowSearch search{static_cast<DWORD>(process.id), nullptr};
+    if (process.id < 0)
+        return;
+    ::EnumWindows(findTopWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return;
+    if (::IsIconic(search.found))
+        ::ShowWindow(search.found, SW_RESTORE);
+    ::SetForegroundWindow(search.found);
+}
+
+int comeForwardSignal() {
+    return 0;
+}
+
 void releaseProcess(ProcessHandle& process) {
     // The system frees the ended process once its last handle is closed:
     // there is nothing to wait for.

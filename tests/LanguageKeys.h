@@ -42,6 +42,9 @@ inline constexpr const char* InterfaceKeys[] = {
     "tAboutCODE",
 };
 
+// The password field's context menu on Linux.
+inline constexpr const char* EditMenuKeys[] = {"tEditCOPY", "tEditSELECTALL"};
+
 // The help viewer's own texts: a title for a help file without a heading,
 // the page it shows when the help file cannot be read, and its message when
 // Windows has no rich text control.

@@ -5,6 +5,8 @@
 #include "ui/MainWindow.h"
 #include "ui/MenuText.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace ui {
@@ -124,6 +126,12 @@ void handleMainWindowEvent(MainLoop& loop, const Event& event) {
     }
 }
 
+void keepSettingsNow(MainLoop& loop) {
+    loop.settingsDue.reset();
+    if (loop.services.keepSettings)
+        loop.services.keepSettings();
+}
+
 } // namespace
 
 void ShowRandomFailure(MainLoop& loop) {
@@ -181,16 +189,25 @@ void RelabelMainWindow(FrontEnd& frontEnd, i18n::StringTable& strings, Requester
     frontEnd.setText(window, ClipboardButton, text(u"tMainCLIPBOARD"));
     frontEnd.setToolTip(window, ClipboardButton, text(u"tMainCLIPBOARDTIP"));
     frontEnd.setText(window, GenerateButton, text(u"tMainGENERATE"));
+    frontEnd.setEditMenuTexts(editMenuTexts(strings));
     setRequesterTexts(requester, strings);
 }
 
 void HandleEvent(MainLoop& loop, const Event& event) {
     loop.state.lastEvent = event;
     if (event.window == MainWindowNumber) {
+        // A requester or the about window runs until the user answers it:
+        // what was chosen before is kept first.
+        if (event.kind != EventKind::Control && loop.settingsDue)
+            keepSettingsNow(loop);
+        const core::PasswordOptions optionsBefore = loop.state.options;
+        const std::u16string languageBefore = loop.state.language;
         handleMainWindowEvent(loop, event);
         // Kept as a copy, so that an end that may no longer touch the
         // toolkit (its display gone) can still save what the user chose.
         loop.state.options = optionsFromControls(loop.frontEnd);
+        if (loop.state.options != optionsBefore || loop.state.language != languageBefore)
+            loop.settingsDue = std::chrono::steady_clock::now() + SettingsKeepDelay;
     } else if (event.window == AboutWindowNumber && loop.state.aboutOpen) {
         if ((event.kind == EventKind::Control && event.number == AboutOkButton) ||
             event.kind == EventKind::CloseRequest) {
@@ -201,8 +218,19 @@ void HandleEvent(MainLoop& loop, const Event& event) {
 }
 
 void RunEventLoop(MainLoop& loop) {
-    while (loop.state.quitRequested != 1)
-        HandleEvent(loop, loop.frontEnd.waitEvent());
+    using std::chrono::milliseconds;
+    while (loop.state.quitRequested != 1) {
+        if (!loop.settingsDue) {
+            HandleEvent(loop, loop.frontEnd.waitEvent());
+            continue;
+        }
+        const auto left =
+            std::chrono::ceil<milliseconds>(*loop.settingsDue - std::chrono::steady_clock::now());
+        if (const auto event = loop.frontEnd.waitEventFor(std::max(left, milliseconds(0))))
+            HandleEvent(loop, *event);
+        else
+            keepSettingsNow(loop);
+    }
 }
 
 } // namespace ui

@@ -2,7 +2,9 @@
 
 #include "ui/EventQueue.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,6 +91,12 @@ struct WindowSetup {
 
 enum class Key { F1, Escape, Return };
 
+// The items of the read-only password field's context menu.
+struct EditMenuTexts {
+    std::u16string copy, selectAll;
+    bool operator==(const EditMenuTexts&) const = default;
+};
+
 // What the window's behaviour needs from a window toolkit. Windows and
 // controls are named by their numbers; a front end maps them onto its own
 // widgets, posts an event for every user action (never for a change the
@@ -142,6 +150,11 @@ public:
     virtual void setMenuItemChecked(int item, bool checked) = 0;
     virtual bool menuItemChecked(int item) const = 0;
 
+    // Labels the password field's own context menu (the access key of each
+    // marked by '&'). On Windows the system draws that menu in its own
+    // language, as for every program's fields, and the texts are not used.
+    virtual void setEditMenuTexts(const EditMenuTexts& texts) = 0;
+
     // Replaces the clipboard with `text`, marked so that clipboard managers
     // and histories leave it out.
     virtual void copySecretText(std::u16string_view text) = 0;
@@ -157,6 +170,9 @@ public:
     // The queue of user actions; waitEvent runs the toolkit until one waits.
     virtual EventQueue& events() = 0;
     virtual Event waitEvent() = 0;
+    // As waitEvent, but for at most `limit`: nothing when no user action came
+    // by then.
+    virtual std::optional<Event> waitEventFor(std::chrono::milliseconds limit) = 0;
 };
 
 } // namespace ui

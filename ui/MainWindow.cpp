@@ -112,6 +112,10 @@ void fitClassBoxToText(FrontEnd& frontEnd, int control) {
                           20);
 }
 
+EditMenuTexts editMenuTexts(i18n::StringTable& strings) {
+    return {i18n::LookupText(strings, u"tEditCOPY"), i18n::LookupText(strings, u"tEditSELECTALL")};
+}
+
 core::PasswordOptions optionsFromControls(const FrontEnd& frontEnd) {
     auto value = [&](int control) -> std::int64_t {
         return frontEnd.value(MainWindowNumber, control);
@@ -137,6 +141,7 @@ bool BuildMainWindow(FrontEnd& frontEnd, WindowState& state) {
 
     buildMenu(frontEnd, state);
     buildControls(frontEnd, state);
+    frontEnd.setEditMenuTexts(editMenuTexts(state.strings));
     frontEnd.addShortcut(MainWindowNumber, Key::F1,
                          {MainWindowNumber, EventKind::Menu, MenuOpenHelp});
     return true;

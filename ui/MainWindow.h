@@ -136,6 +136,9 @@ bool BuildMainWindow(FrontEnd& frontEnd, WindowState& state);
 // Narrows or widens a check box to the width of its text plus 20.
 void fitClassBoxToText(FrontEnd& frontEnd, int control);
 
+// The password field's context menu in the language of `strings`.
+EditMenuTexts editMenuTexts(i18n::StringTable& strings);
+
 // The options as the controls hold them: ticks as 1 or 0, the length from
 // the slider.
 core::PasswordOptions optionsFromControls(const FrontEnd& frontEnd);

@@ -4,6 +4,7 @@
 
 #include "helpviewer/page/HelpPage.h"
 #include "helpviewer/page/MarkdownRtf.h"
+#include "platform/Process.h"
 #include "platform/WebAddress.h"
 
 #include <QApplication>
@@ -22,28 +23,55 @@
 
 namespace {
 
-// Ended from outside with SIGTERM, the viewer closes normally. A signal
-// handler may not call into Qt, so it only writes a byte into this pipe and
-// the event loop, which watches the other end, quits.
-int terminationPipe[2] = {-1, -1};
+// Ended from outside with SIGTERM, the viewer closes normally; asked by
+// Torvane to come forward (F1 while it is open), it raises its window. A
+// signal handler may not call into Qt, so it only writes a byte naming the
+// signal into this pipe, and the event loop, which watches the other end,
+// answers it.
+int signalPipe[2] = {-1, -1};
+constexpr char TerminationByte = 't';
+constexpr char ComeForwardByte = 'f';
 
-void onTermination(int) {
+void onSignal(int signal) {
     const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+    const char byte = signal == SIGTERM ? TerminationByte : ComeForwardByte;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
     errno = saved;
 }
 
-// False when the pipe or the handler cannot be set up; SIGTERM then ends
-// the viewer at once, as it does by default.
-bool catchTermination() {
-    if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+// False when the pipe or the handlers cannot be set up; SIGTERM then ends
+// the viewer at once, as it does by default, and a request to come forward
+// is ignored, as that signal is by default.
+bool catchSignals() {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
     struct sigaction action {};
-    action.sa_handler = onTermination;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 &&
+           ::sigaction(platform::comeForwardSignal(), &action, nullptr) == 0;
+}
+
+void answerSignals(QWidget& window) {
+    char bytes[16];
+    ssize_t count = 0;
+    bool comeForward = false;
+    while ((count = ::read(signalPipe[0], bytes, sizeof bytes)) > 0) {
+        for (ssize_t i = 0; i < count; ++i) {
+            if (bytes[i] == TerminationByte) {
+                QApplication::quit();
+                return;
+            }
+            comeForward = true;
+        }
+    }
+    if (!comeForward)
+        return;
+    if (window.isMinimized())
+        window.showNormal();
+    window.raise();
+    window.activateWindow(); // on Wayland, where the compositor grants it
 }
 
 // Only web pages leave the viewer, to the user's browser; a link of any
@@ -61,15 +89,15 @@ int main(int argc, char** argv) {
     const std::u16string helpPath = path.toStdU16String();
     // Only the help file is taken from the command line; nothing reaches the toolkit.
     int toolkitArgc = 1;
+    // Before the toolkit loads, so that a request from Torvane that comes
+    // early waits in the pipe.
+    const bool signalsCaught = catchSignals();
     QApplication application(toolkitArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Help Viewer"));
-    std::unique_ptr<QSocketNotifier> termination;
-    if (catchTermination()) {
-        // A signal that came before the loop runs waits in the pipe.
-        termination = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
-        QObject::connect(termination.get(), &QSocketNotifier::activated, &application,
-                         [] { QApplication::quit(); });
-    }
+    // Part of Torvane: docks and task bars show it under Torvane's name and
+    // icon (the X11 class matches the desktop entry's StartupWMClass, the
+    // Wayland app id its file name).
+    QApplication::setApplicationName(QStringLiteral("Torvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("torvane"));
 
     QTextBrowser browser;
     browser.setObjectName(QStringLiteral("help"));
@@ -77,6 +105,12 @@ int main(int argc, char** argv) {
     QObject::connect(&browser, &QTextBrowser::anchorClicked, &openWebLink);
     browser.resize(760, 600);
     browser.document()->setDocumentMargin(14);
+    std::unique_ptr<QSocketNotifier> signalWatch;
+    if (signalsCaught) {
+        signalWatch = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(signalWatch.get(), &QSocketNotifier::activated, &browser,
+                         [&browser] { answerSignals(browser); });
+    }
 
     const helpviewer::HelpTexts texts =
         helpviewer::helpTextsFor(std::filesystem::path(argc > 1 ? argv[1] : ""));

@@ -7,6 +7,8 @@
 //   name), then "<number> -> <target>" for every file descriptor it was
 //   handed. It ends
 //   as soon as "<folder>/<pid>.quit" or "<folder>/all.quit" exists.
+//   Each request to come forward (the signal Torvane sends when help is asked
+//   for while the viewer runs) is counted in "<folder>/<pid>.forward".
 // TORVANE_TEST_VIEWER_LIFETIME_MS: ends by itself after that many ms.
 // Otherwise it runs until it is killed, or until the test that started it
 // ends, however it ends.
@@ -74,6 +76,22 @@ void report(const fs::path& folder, int argc, char** argv) {
     }
 }
 
+volatile std::sig_atomic_t forwardRequests = 0;
+
+void countForwardRequest(int) {
+    forwardRequests = forwardRequests + 1;
+}
+
+void reportForwardRequests(const fs::path& folder, int count) {
+    const std::string pid = std::to_string(::getpid());
+    const fs::path partial = folder / (pid + ".forward.part");
+    if (std::FILE* file = std::fopen(partial.c_str(), "wb")) {
+        std::fputs(std::to_string(count).c_str(), file);
+        std::fclose(file);
+        fs::rename(partial, folder / (pid + ".forward"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +99,7 @@ int main(int argc, char** argv) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() == 1)
         return 0;
+    std::signal(SIGURG, countForwardRequest);
     const char* folderName = std::getenv("TORVANE_TEST_VIEWER_DIR");
     const char* lifetimeText = std::getenv("TORVANE_TEST_VIEWER_LIFETIME_MS");
     const fs::path folder = folderName ? folderName : "";
@@ -94,7 +113,12 @@ int main(int argc, char** argv) {
     const auto lifetime = std::chrono::milliseconds(lifetimeText ? std::atol(lifetimeText) : -1);
     const fs::path ownQuit = folder / (std::to_string(::getpid()) + ".quit");
     const fs::path allQuit = folder / "all.quit";
+    int forwardsReported = 0;
     for (;;) {
+        if (!folder.empty() && forwardRequests != forwardsReported) {
+            forwardsReported = forwardRequests;
+            reportForwardRequests(folder, forwardsReported);
+        }
         if (lifetimeText && std::chrono::steady_clock::now() - start >= lifetime)
             return 0;
         std::error_code ignored;

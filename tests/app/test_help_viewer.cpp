@@ -173,8 +173,14 @@ TEST_CASE_FIXTURE(Fixture, "one viewer at a time; a new one once the user has cl
 
     // Pressed again, also after a language switch: the open viewer stays the
     // only one and keeps its file.
+    // Each request asks the open viewer to come to the front.
+    const auto forwardRequests = [&] {
+        return testfiles::readBytes(reports.folder / (std::to_string(first) + ".forward"));
+    };
     session.openHelp(u"en_GB");
+    CHECK(waitUntil([&] { return forwardRequests() == "1"; }));
     session.openHelp(u"de_DE");
+    CHECK(waitUntil([&] { return forwardRequests() == "2"; }));
     CHECK(session.viewerPid() == first);
     CHECK(childProcesses() == std::vector{first});
 

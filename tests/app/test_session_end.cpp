@@ -123,7 +123,10 @@ void TestSessionEnd::endOfSessionSavesAndEndsTheViewer() {
     QVERIFY2(ready.startsWith("ready "), ready.constData());
     const qint64 viewer = ready.mid(6).toLongLong();
     QVERIFY(viewer > 0 && running(viewer));
-    QCOMPARE(settingsIn(folder), QByteArray()); // nothing saved while it runs
+    // The changes were kept before help opened; the file goes now, so what
+    // is found at the end is what the end of the session saved.
+    QVERIFY(!settingsIn(folder).isEmpty());
+    QVERIFY(QFile::remove(folder + QStringLiteral("/Torvane.prefs")));
     if (how == QStringLiteral("TERM asking")) {
         while (!torvane.canReadLine() && torvane.waitForReadyRead(30000)) {
         }

@@ -146,6 +146,11 @@ TEST_CASE("The end of the Windows session saves, ends the help viewer and Torvan
         [&] { return (viewerId = childOf(started.dwProcessId, started.hProcess)) != 0; }));
     viewer = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, viewerId);
     REQUIRE(viewer != nullptr);
+    // The tick was kept before help opened; emptied now, the file shows what
+    // the end of the session saves.
+    CHECK(testfiles::readBytes(folder / "Torvane.prefs").find("\nLetters = 1\r\n") !=
+          std::string::npos);
+    REQUIRE(testfiles::writeBytes(folder / "Torvane.prefs", ""));
 
     SUBCASE("logging off may go on; an end that was called off changes nothing") {
         CHECK(sendNow(mainWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == TRUE);

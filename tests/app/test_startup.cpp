@@ -118,6 +118,8 @@ private slots:
     void cleanup();
 
     void optionsChangedInTheWindowAreSaved();
+    void aChangeIsKeptWhileTheProgramRuns();
+    void settingsAreKeptOnlyWhenChanged();
     void quitWithoutChanges_data();
     void quitWithoutChanges();
     void helpViewerOpenAtQuitIsEnded();
@@ -226,6 +228,65 @@ void TestStartup::optionsChangedInTheWindowAreSaved() {
                                                                "Length = 21\r\n"));
     // Portable use: nothing is made in the per-user folder.
     QVERIFY(!std::filesystem::exists(configFolder_ / "Velmora"));
+}
+
+void TestStartup::aChangeIsKeptWhileTheProgramRuns() {
+    Running running;
+    QVERIFY(start(running));
+    click(running.classBox(ui::LettersBox));
+
+    // The quit is asked for only once the change is on disk, so the loop has
+    // to keep it by itself while it waits for the user.
+    const std::string changed = testfiles::settingsFileBytes("en_GB", {1, 1, 0, 0, 16});
+    std::string keptWhileRunning;
+    RequesterSeen seen;
+    QTimer watch;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (testfiles::readBytes(userSettingsPath()) == changed) {
+            keptWhileRunning = changed;
+            watch.stop();
+            answerYesWhenAsked(seen);
+            running.frontEnd.events().post(
+                {ui::MainWindowNumber, ui::EventKind::Menu, ui::MenuQuit});
+        } else if (clock.elapsed() > 10000) {
+            qFatal("The changed option was not kept while the program ran");
+        }
+    });
+    watch.start(20);
+    ui::RunEventLoop(*running.program.loop);
+    app::ShutDown(running.program, running.frontEnd);
+    QVERIFY(seen.answered);
+    QCOMPARE(keptWhileRunning, changed);
+    QCOMPARE(testfiles::readBytes(userSettingsPath()), changed);
+}
+
+void TestStartup::settingsAreKeptOnlyWhenChanged() {
+    app::AppState state;
+    state.settingsFolder = *root_ / "kept";
+    QVERIFY(std::filesystem::create_directories(state.settingsFolder));
+    const std::filesystem::path file = state.settingsFolder / "Torvane.prefs";
+    state.window.language = state.keptSettings.language = u"en_GB";
+
+    app::KeepChangedSettings(state); // as read at the start: nothing to write
+    QVERIFY(!std::filesystem::exists(file));
+
+    state.window.options.Length = 30;
+    app::KeepChangedSettings(state);
+    QCOMPARE(testfiles::readBytes(file), testfiles::settingsFileBytes("en_GB", {1, 0, 0, 0, 30}));
+
+    // Kept once: a second keep without a change leaves the file alone, the
+    // save at the quit writes whatever the file holds.
+    std::filesystem::remove(file);
+    app::KeepChangedSettings(state);
+    QVERIFY(!std::filesystem::exists(file));
+    app::SaveSettings(state);
+    QVERIFY(std::filesystem::exists(file));
+
+    state.window.language = u"de_DE";
+    app::KeepChangedSettings(state);
+    QVERIFY(testfiles::readBytes(file).find("Language = de_DE\r\n") != std::string::npos);
 }
 
 void TestStartup::quitWithoutChanges_data() {

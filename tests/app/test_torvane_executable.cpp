@@ -25,11 +25,11 @@ class TestTorvaneExecutable : public QObject {
     Q_OBJECT
 
 private slots:
-    void noDisplayEndsQuietly_data();
-    void noDisplayEndsQuietly();
+    void noDisplayIsAFailedStart_data();
+    void noDisplayIsAFailedStart();
 };
 
-void TestTorvaneExecutable::noDisplayEndsQuietly_data() {
+void TestTorvaneExecutable::noDisplayIsAFailedStart_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no arguments") << QStringList{};
     QTest::newRow("a platform argument is not read")
@@ -38,7 +38,7 @@ void TestTorvaneExecutable::noDisplayEndsQuietly_data() {
         << QStringList{QStringLiteral("--help"), QStringLiteral("-display"), QStringLiteral(":0")};
 }
 
-void TestTorvaneExecutable::noDisplayEndsQuietly() {
+void TestTorvaneExecutable::noDisplayIsAFailedStart() {
     QFETCH(QStringList, arguments);
     const QString display = QStringLiteral(":987");
     if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X987")))
@@ -69,9 +69,14 @@ void TestTorvaneExecutable::noDisplayEndsQuietly() {
 
     const QByteArray errors = torvane.readAllStandardError();
     QCOMPARE(torvane.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(torvane.exitCode(), 0);
-    QCOMPARE(errors.count('\n'), 1);
-    QVERIFY2(errors.endsWith('\n') && errors.size() > 1, errors.constData());
+    QCOMPARE(torvane.exitCode(), 1);
+    // The toolkit's own warning first (which display it could not reach),
+    // Torvane's line last.
+    const QList<QByteArray> lines = errors.trimmed().split('\n');
+    QVERIFY2(lines.size() >= 2 && errors.endsWith('\n'), errors.constData());
+    QVERIFY2(errors.contains(display.toLatin1()), errors.constData());
+    QVERIFY2(lines.last().startsWith("Torvane: no window can be opened here ("),
+             errors.constData());
     QCOMPARE(torvane.readAllStandardOutput(), QByteArray());
     QCOMPARE(filesBelow(temporary.path()),
              (QStringList{config, home})); // no settings file, no per-user folder

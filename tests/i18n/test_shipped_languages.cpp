@@ -55,6 +55,7 @@ TEST_CASE("Every shipped language file is complete") {
         REQUIRE(i18n::LoadLanguage(folder, u16(code), strings));
         for (const auto& keys : {std::span<const char* const>(languagekeys::MetadataKeys),
                                  std::span<const char* const>(languagekeys::InterfaceKeys),
+                                 std::span<const char* const>(languagekeys::EditMenuKeys),
                                  std::span<const char* const>(languagekeys::HelpViewerKeys)}) {
             for (const char* key : keys) {
                 CAPTURE(key);
@@ -62,9 +63,9 @@ TEST_CASE("Every shipped language file is complete") {
             }
         }
         // ... and nothing misspelt besides.
-        CHECK(strings.size() == std::size(languagekeys::MetadataKeys) +
-                                    std::size(languagekeys::InterfaceKeys) +
-                                    std::size(languagekeys::HelpViewerKeys));
+        CHECK(strings.size() ==
+              std::size(languagekeys::MetadataKeys) + std::size(languagekeys::InterfaceKeys) +
+                  std::size(languagekeys::EditMenuKeys) + std::size(languagekeys::HelpViewerKeys));
 
         CHECK(i18n::LookupText(strings, u"tLangFileLANGID") == u16(code));
         const std::u16string displayName = i18n::LookupText(strings, u"tLangFileNAME");

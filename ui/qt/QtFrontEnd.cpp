@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWindow>
 
 namespace ui::qt {
@@ -270,6 +271,7 @@ void QtFrontEnd::addControl(int number, const ControlSetup& setup) {
     case ControlKind::PasswordField: {
         auto* field = new PasswordField(owner);
         field->setText(text);
+        field->setMenuTexts(editMenuTexts_);
         made = field;
         break;
     }
@@ -464,6 +466,13 @@ bool QtFrontEnd::menuItemChecked(int item) const {
     return action && action->isChecked();
 }
 
+void QtFrontEnd::setEditMenuTexts(const EditMenuTexts& texts) {
+    editMenuTexts_ = texts;
+    for (const auto& [key, control] : controls_)
+        if (auto* field = qobject_cast<PasswordField*>(control))
+            field->setMenuTexts(texts);
+}
+
 void QtFrontEnd::copySecretText(std::u16string_view text) {
     copySecret(toQString(text));
 }
@@ -485,6 +494,17 @@ Event QtFrontEnd::waitEvent() {
     while (events_.empty())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return *events_.take();
+}
+
+std::optional<Event> QtFrontEnd::waitEventFor(std::chrono::milliseconds limit) {
+    bool timeUp = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&timeUp] { timeUp = true; });
+    timer.start(limit);
+    while (events_.empty() && !timeUp)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return events_.take();
 }
 
 } // namespace ui::qt

@@ -66,12 +66,14 @@ public:
     void setMenuItemChecked(int item, bool checked) override;
     bool menuItemChecked(int item) const override;
 
+    void setEditMenuTexts(const EditMenuTexts& texts) override;
     void copySecretText(std::u16string_view text) override;
     std::int64_t buttonFaceColour() const override;
     void showWarning(int owner, std::u16string_view title, std::u16string_view text) override;
 
     EventQueue& events() override { return events_; }
     Event waitEvent() override;
+    std::optional<Event> waitEventFor(std::chrono::milliseconds limit) override;
 
     // The widgets behind the numbers, for the program's start-up and tests.
     QWidget* window(int number) const;
@@ -92,6 +94,7 @@ private:
     std::map<int, QPointer<QWidget>> focusBeforeDisable_;
     std::array<QMenu*, 3> menus_{};
     std::map<int, QAction*> menuItems_;
+    EditMenuTexts editMenuTexts_;
     // The window made as the main window: it carries the menu bar, and its
     // menu items post their events for it.
     int mainWindow_ = NoWindow;

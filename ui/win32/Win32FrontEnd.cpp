@@ -269,4 +269,21 @@ Event Win32FrontEnd::waitEvent() {
     return *events_.take();
 }
 
+void Win32FrontEnd::setEditMenuTexts(const EditMenuTexts&) {
+    // The edit control's menu is the system's, in the system's language.
+}
+
+std::optional<Event> Win32FrontEnd::waitEventFor(std::chrono::milliseconds limit) {
+    const ULONGLONG deadline = GetTickCount64() + ULONGLONG(limit.count());
+    while (events_.empty()) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline ||
+            MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(deadline - now), QS_ALLINPUT,
+                                        MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT)
+            break;
+        handleWaitingMessages();
+    }
+    return events_.take();
+}
+
 } // namespace ui::win32

@@ -72,12 +72,14 @@ public:
     void setMenuItemChecked(int item, bool checked) override;
     bool menuItemChecked(int item) const override;
 
+    void setEditMenuTexts(const EditMenuTexts& texts) override;
     void copySecretText(std::u16string_view text) override;
     std::int64_t buttonFaceColour() const override;
     void showWarning(int owner, std::u16string_view title, std::u16string_view text) override;
 
     EventQueue& events() override { return events_; }
     Event waitEvent() override;
+    std::optional<Event> waitEventFor(std::chrono::milliseconds limit) override;
 
     // What to do when the Windows session really ends (after logging off or
     // shutting down was not refused): runs on this thread before the answer

@@ -27,11 +27,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QSlider>
@@ -77,7 +79,11 @@ inline Texts textsFor(const std::u16string& tag) {
                                    "tMainSPECIALCHARS"};
     const std::u16string boxes[] = {u"Capitals", u"Small", u"Digits", u"Specials"};
     Texts texts;
-    for (const char* key : languagekeys::InterfaceKeys) {
+    std::vector<const char*> keys(std::begin(languagekeys::InterfaceKeys),
+                                  std::end(languagekeys::InterfaceKeys));
+    keys.insert(keys.end(), std::begin(languagekeys::EditMenuKeys),
+                std::end(languagekeys::EditMenuKeys));
+    for (const char* key : keys) {
         const auto box = std::find_if(std::begin(boxKeys), std::end(boxKeys),
                                       [key](const char* k) { return std::strcmp(k, key) == 0; });
         if (box == std::end(boxKeys))
@@ -193,6 +199,24 @@ struct Program : windowtest::ProgramState {
         return waitUntilActive(window());
     }
 };
+
+// The shown pop-up menu, if any.
+inline QMenu* shownMenu() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
+
+// Opens the context menu of `field` as the menu key does; null when none shows.
+inline QMenu* openContextMenu(QLineEdit* field) {
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &request);
+    QMenu* menu = nullptr;
+    return QTest::qWaitFor([&menu] { return (menu = shownMenu()) != nullptr; }) ? menu : nullptr;
+}
 
 // The four class boxes in control order.
 inline constexpr int ClassBoxes[] = {ui::CapitalLettersBox, ui::LettersBox, ui::NumbersBox,

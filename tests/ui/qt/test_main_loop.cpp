@@ -588,6 +588,21 @@ void TestMainLoop::languageSwitch() {
         QVERIFY(classBox->width() != widthsBefore[i]);
     }
 
+    // The password field's context menu, item by item, its shortcuts kept.
+    QMenu* menu = uitest::openContextMenu(program.passwordField());
+    QVERIFY(menu);
+    const std::pair<const char*, const char*> editItems[] = {{"edit-copy", "tEditCOPY"},
+                                                             {"select-all", "tEditSELECTALL"}};
+    for (const auto& [name, key] : editItems) {
+        const QAction* item = menu->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(item, name);
+        QCOMPARE(item->text().section(QLatin1Char('\t'), 0, 0), uitest::textOf(beta, key));
+    }
+    const QAction* copyItem = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+    QCOMPARE(copyItem->text().section(QLatin1Char('\t'), 1),
+             QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+    menu->close();
+
     QVERIFY(betaItem->isChecked());
     QVERIFY(!alphaItem->isChecked());
     QCOMPARE(alphaItem->text(), QStringLiteral("Alpha"));

@@ -19,6 +19,8 @@
 #include <QStyleOptionSpinBox>
 #include <QWheelEvent>
 
+#include <functional>
+
 using uitest::Program;
 
 namespace {
@@ -27,15 +29,6 @@ bool markedSecret(QClipboard::Mode mode, const QString& text) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
     return data && data->text() == text &&
            data->data(QLatin1String(ui::qt::SecretHintFormat)) == QByteArray("secret");
-}
-
-// The shown context menu, if any.
-QMenu* shownMenu() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
-            return menu;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -265,11 +258,8 @@ void TestWindowPolish::everyCopyIsMarkedSecret() {
     // Copy from the field's context menu.
     QGuiApplication::clipboard()->clear();
     field->selectAll();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                              field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &request);
-    QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = shownMenu()) != nullptr);
+    QMenu* menu = uitest::openContextMenu(field);
+    QVERIFY(menu);
     // The item that shows the copy shortcut.
     const QString copyKey =
         QLatin1Char('\t') + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
@@ -293,16 +283,64 @@ void TestWindowPolish::primarySelectionIsMarked() {
     QVERIFY(QTest::qWaitForWindowExposed(program.window()));
     QVERIFY(ui::GenerateIntoWindow(program.frontEnd, core::secureWordSource()));
     QLineEdit* field = program.passwordField();
-    // Selecting with the mouse: a double click selects the word.
-    QTest::mouseDClick(field, Qt::LeftButton, {}, QPoint(20, field->height() / 2));
-    QTRY_VERIFY(field->hasSelectedText());
-    QTRY_VERIFY(markedSecret(QClipboard::Selection, field->selectedText()));
-    // Selecting with the keyboard.
-    field->deselect();
-    field->setFocus();
-    field->home(false);
-    QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
-    QTRY_VERIFY(markedSecret(QClipboard::Selection, field->text()));
+    const QString password = field->text();
+    const int middle = field->height() / 2;
+
+    // Every offer, as a clipboard manager watching the selection sees it.
+    QList<bool> offersMarked;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, field, [&] {
+        offersMarked << markedSecret(QClipboard::Selection,
+                                     QGuiApplication::clipboard()->text(QClipboard::Selection));
+    });
+    struct Way {
+        const char* name;
+        std::function<void()> select;
+        QString selected;
+    };
+    auto key = [field](Qt::Key pressed, Qt::KeyboardModifiers modifiers) {
+        return [=] { QTest::keyClick(field, pressed, modifiers); };
+    };
+    const Way ways[] = {
+        {"a double click selects a word",
+         [&] {
+             QTest::mouseDClick(field, Qt::LeftButton, {}, QPoint(20, middle));
+             QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(20, middle));
+         },
+         password},
+        {"a drag with the pointer",
+         [&] {
+             QTest::mousePress(field, Qt::LeftButton, {}, QPoint(4, middle));
+             QMouseEvent move(QEvent::MouseMove, QPointF(field->width() - 4, middle),
+                              field->mapToGlobal(QPointF(field->width() - 4, middle)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(field, &move);
+             QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(field->width() - 4, middle));
+         },
+         password},
+        {"Shift+End from the start", key(Qt::Key_End, Qt::ShiftModifier), password},
+        {"Shift+Left from the end", key(Qt::Key_Left, Qt::ShiftModifier), password.right(1)},
+        {"Ctrl+A", key(Qt::Key_A, Qt::ControlModifier), password},
+    };
+    for (const Way& way : ways) {
+        field->deselect();
+        field->setFocus();
+        if (QByteArray(way.name).contains("from the end"))
+            field->end(false);
+        else
+            field->home(false);
+        offersMarked.clear();
+        way.select();
+        QVERIFY2(field->selectedText() == way.selected, way.name);
+        QTRY_VERIFY2(!offersMarked.isEmpty(), way.name);
+        QVERIFY2(!offersMarked.contains(false), way.name);
+        QVERIFY2(markedSecret(QClipboard::Selection, way.selected), way.name);
+        // A key the read-only field has no use for leaves the selection and
+        // its offer alone.
+        offersMarked.clear();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(field->selectedText() == way.selected, way.name);
+        QVERIFY2(offersMarked.isEmpty(), way.name);
+    }
 }
 
 QTEST_MAIN(TestWindowPolish)

@@ -11,6 +11,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -66,11 +67,16 @@ public:
     std::map<int, MenuItem> menuItems;
     std::vector<int> menuOrder; // item numbers as made; -1 for a separator
     std::optional<std::u16string> clipboard;
+    ui::EditMenuTexts editMenu;
     std::vector<std::u16string> warnings;
     std::vector<std::string> log; // every change, in order
     // Events handed out by waitEvent, and what happens when each is taken.
+    // A `Pause` in the script is the user doing nothing for as long as the
+    // program waits; the limits of the waits that ended so are kept.
     std::deque<ui::Event> script;
     std::function<void(const ui::Event&)> onTake;
+    static constexpr ui::Event Pause{-2, ui::EventKind::Shortcut, -2};
+    std::vector<std::chrono::milliseconds> pausesWaited;
 
     bool createWindow(const ui::WindowSetup& setup) override {
         if (!windowsCanBeMade)
@@ -190,6 +196,7 @@ public:
         return menuItems.count(item) && menuItems.at(item).checked;
     }
 
+    void setEditMenuTexts(const ui::EditMenuTexts& texts) override { editMenu = texts; }
     void copySecretText(std::u16string_view text) override { clipboard = std::u16string(text); }
     std::int64_t buttonFaceColour() const override { return buttonFace; }
     void showWarning(int, std::u16string_view, std::u16string_view text) override {
@@ -200,6 +207,8 @@ public:
     ui::Event waitEvent() override {
         if (auto waiting = queue.take())
             return *waiting;
+        while (!script.empty() && script.front() == Pause)
+            script.pop_front(); // waiting without a limit outlasts any pause
         if (script.empty())
             throw std::logic_error("the program waits for an event no test scripted");
         const ui::Event event = script.front();
@@ -207,6 +216,14 @@ public:
         if (onTake)
             onTake(event);
         return event;
+    }
+    std::optional<ui::Event> waitEventFor(std::chrono::milliseconds limit) override {
+        if (queue.empty() && !script.empty() && script.front() == Pause) {
+            script.pop_front();
+            pausesWaited.push_back(limit);
+            return std::nullopt;
+        }
+        return waitEvent();
     }
 
     // What a user's action does to a control before its event is posted.

@@ -51,6 +51,8 @@ const std::u16string Keys[] = {
     u"tAboutTITLE",
     u"tAboutCODE",
     u"tMainRANDOMFAILED",
+    u"tEditCOPY",
+    u"tEditSELECTALL",
 };
 
 // Texts that tell the key and the language apart: "<tag>:<key>".
@@ -98,6 +100,7 @@ TEST_CASE("the main window is made hidden, centred by its outer size, from the c
     const fake::Window& main = program.frontEnd.windows.at(MainWindowNumber);
     CHECK(main.setup.title == u"Torvane v1.0.0.0 (x64) - Velmora");
     CHECK(main.setup.inner == Size{700, 345});
+    CHECK(program.frontEnd.editMenu == EditMenuTexts{u"en:tEditCOPY", u"en:tEditSELECTALL"});
     CHECK(main.setup.kind == WindowKind::Main);
     CHECK_FALSE(main.shown);
     CHECK(main.left == (1000 - 710) / 2);
@@ -314,6 +317,7 @@ TEST_CASE("a language switch loads, moves the check mark and relabels in a fixed
     program.menu(alpha);
     CHECK(program.language == u"aa_AA");
     CHECK(program.currentLanguageItem == alpha);
+    CHECK(program.frontEnd.editMenu == EditMenuTexts{u"xx:tEditCOPY", u"xx:tEditSELECTALL"});
     CHECK(program.frontEnd.menuItems.at(alpha).checked);
     CHECK_FALSE(program.frontEnd.menuItems.at(9 - alpha).checked);
     const std::vector<std::string> expected = {
