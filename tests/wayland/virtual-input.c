@@ -11,6 +11,7 @@
 //   keys MOD+...+NAME the same with modifiers held (ctrl, shift, alt, super)
 //   move X Y          the pointer to X, Y in the compositor's layout
 //   click             the left button pressed and released
+//   press, release    the left button pressed, or released (a drag between)
 //
 // Usage: virtual-input LAYOUT_WIDTH LAYOUT_HEIGHT (the layout's size in
 // logical pixels, which absolute moves are measured against).
@@ -235,12 +236,10 @@ static void movePointer(struct input* input, unsigned x, unsigned y) {
     zwlr_virtual_pointer_v1_frame(input->pointer);
 }
 
-static void clickPointer(struct input* input) {
+static void leftButton(struct input* input, bool down) {
     zwlr_virtual_pointer_v1_button(input->pointer, nowMilliseconds(), BTN_LEFT,
-                                   WL_POINTER_BUTTON_STATE_PRESSED);
-    zwlr_virtual_pointer_v1_frame(input->pointer);
-    zwlr_virtual_pointer_v1_button(input->pointer, nowMilliseconds(), BTN_LEFT,
-                                   WL_POINTER_BUTTON_STATE_RELEASED);
+                                   down ? WL_POINTER_BUTTON_STATE_PRESSED
+                                        : WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(input->pointer);
 }
 
@@ -272,7 +271,12 @@ static bool runCommand(struct input* input, char* line, char* error, size_t erro
         return true;
     }
     if (strcmp(verb, "click") == 0) {
-        clickPointer(input);
+        leftButton(input, true);
+        leftButton(input, false);
+        return true;
+    }
+    if (strcmp(verb, "press") == 0 || strcmp(verb, "release") == 0) {
+        leftButton(input, strcmp(verb, "press") == 0);
         return true;
     }
     snprintf(error, errorSize, "unknown command '%s'", verb);
