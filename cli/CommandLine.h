@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PasswordOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,11 +10,11 @@
 
 namespace cli {
 
-inline constexpr std::int64_t MinimumLength = 3;
+inline constexpr std::int64_t MinimumLength = core::MinimumLength;
 // Tokens may be longer than the window's passwords; a saved length keeps the
 // window's range.
 inline constexpr std::int64_t MaximumLength = 1024;
-inline constexpr std::int64_t MaximumSavedLength = 64;
+inline constexpr std::int64_t MaximumSavedLength = core::MaximumLength;
 inline constexpr std::int64_t MaximumCount = 1'000'000;
 
 // The character classes named on the command line.

@@ -35,8 +35,8 @@ enum Menu { FileMenu = 0, LanguagesMenu = 1, HelpMenu = 2 };
 inline constexpr auto MainWindowTitle = u"Torvane v1.0.0.0 (x64) - Velmora";
 inline constexpr int MainWindowWidth = 700;
 inline constexpr int MainWindowHeight = 345;
-inline constexpr int MinimumLength = 3;
-inline constexpr int MaximumLength = 64;
+inline constexpr int MinimumLength = core::MinimumLength;
+inline constexpr int MaximumLength = core::MaximumLength;
 // How far the length slider's Page Up and Page Down keys move it.
 inline constexpr int LengthPageStep = 10;
 
