@@ -1,10 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace ui {
+
+// The width of the length field's up and down arrows for a field `height`
+// pixels high: half the height, at least 18, so the arrows stay easy to hit
+// at every scale.
+inline int lengthArrowWidth(int height) {
+    return std::max(18, height / 2);
+}
 
 // Integer value of the length field's text: blanks, a sign, then "$" and
 // hexadecimal digits, "%" and binary digits, or decimal digits; 64-bit

@@ -1,5 +1,7 @@
 #include "ui/qt/SpinBoxArrowStyle.h"
 
+#include "ui/LengthFieldModel.h"
+
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleOptionSpinBox>
@@ -45,7 +47,7 @@ public:
 } // namespace
 
 int spinBoxArrowWidth(int heightInDevicePixels) {
-    return std::max(18, heightInDevicePixels / 2);
+    return lengthArrowWidth(heightInDevicePixels);
 }
 
 QStyle* spinBoxArrowStyle() {

@@ -10,7 +10,7 @@
 namespace ui::win32 {
 
 int LengthField::arrowWidth(int height) {
-    return std::max(18, height / 2);
+    return lengthArrowWidth(height);
 }
 
 LengthField::LengthField(HWND parent, int id, const RECT& where, int minimum, int maximum)
