@@ -86,6 +86,14 @@ std::u16string mainCountryOf(const std::u16string& language) {
     return region;
 }
 
+// Norwegian's two written forms share the code "no"; a Nynorsk reader reads
+// Bokmål, the form shipped, without trouble.
+std::u16string shippedFormOf(const std::u16string& language) {
+    if (language == u"no" || language == u"nn")
+        return u"nb";
+    return language;
+}
+
 } // namespace
 
 std::optional<std::u16string> closestLanguage(std::u16string_view wanted,
@@ -94,7 +102,8 @@ std::optional<std::u16string> closestLanguage(std::u16string_view wanted,
         if (code == wanted)
             return code;
     }
-    const CodeParts want = partsOf(wanted);
+    CodeParts want = partsOf(wanted);
+    want.language = shippedFormOf(want.language);
     if (want.language.empty())
         return std::nullopt;
     const std::u16string wantScript = scriptOf(want);

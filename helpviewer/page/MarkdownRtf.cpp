@@ -40,7 +40,7 @@ constexpr std::array bodyFonts = {
     BodyFont{u"el", "Arial", 161},
     BodyFont{u"tr", "Arial", 162},
     BodyFont{u"vi", "Arial", 163},
-    BodyFont{u"ru uk be bg mk", "Arial", 204},
+    BodyFont{u"ru uk be bg mk sr", "Arial", 204},
     BodyFont{u"cs sk pl hu ro hr sl", "Arial", 238},
     BodyFont{u"lt lv et", "Arial", 186},
 };

@@ -216,6 +216,8 @@ TEST_CASE("The text's face and character set follow the help file's language") {
         {u"zh_HK", "{\\f0\\fswiss\\fcharset136 Microsoft JhengHei UI;}"},
         {u"ru_RU", "{\\f0\\fswiss\\fcharset204 Arial;}"},
         {u"uk_UA", "{\\f0\\fswiss\\fcharset204 Arial;}"},
+        {u"bg_BG", "{\\f0\\fswiss\\fcharset204 Arial;}"},
+        {u"sr_RS", "{\\f0\\fswiss\\fcharset204 Arial;}"},
         {u"el_GR", "{\\f0\\fswiss\\fcharset161 Arial;}"},
         {u"tr_TR", "{\\f0\\fswiss\\fcharset162 Arial;}"},
         {u"cs_CZ", "{\\f0\\fswiss\\fcharset238 Arial;}"},
@@ -223,6 +225,9 @@ TEST_CASE("The text's face and character set follow the help file's language") {
         {u"hu_HU", "{\\f0\\fswiss\\fcharset238 Arial;}"},
         {u"ro_RO", "{\\f0\\fswiss\\fcharset238 Arial;}"},
         {u"lt_LT", "{\\f0\\fswiss\\fcharset186 Arial;}"},
+        {u"et_EE", "{\\f0\\fswiss\\fcharset186 Arial;}"},
+        {u"sk_SK", "{\\f0\\fswiss\\fcharset238 Arial;}"},
+        {u"hr_HR", "{\\f0\\fswiss\\fcharset238 Arial;}"},
         {u"vi_VN", "{\\f0\\fswiss\\fcharset163 Arial;}"},
         // The language part alone, another separator, other case.
         {u"ja", "{\\f0\\fswiss\\fcharset128 Yu Gothic UI;}"},

@@ -76,6 +76,31 @@ TEST_CASE("A locale finds the closest shipped language") {
     }
 }
 
+TEST_CASE("Norwegian in either written form, and Serbian in either script") {
+    const std::vector<std::u16string> shipped = {u"en_GB", u"hr_HR", u"nb_NO", u"sr_RS"};
+    const struct {
+        std::u16string wanted;
+        std::u16string found;
+    } cases[] = {
+        {u"nb_NO.UTF-8", u"nb_NO"},
+        {u"no_NO", u"nb_NO"},
+        {u"nn_NO.UTF-8", u"nb_NO"},
+        {u"nn", u"nb_NO"},
+        {u"no", u"nb_NO"},
+        {u"nb-SJ", u"nb_NO"},
+        // Serbian is read in both scripts: the Cyrillic file serves Latin locales.
+        {u"sr_RS@latin", u"sr_RS"},
+        {u"sr-Latn-RS", u"sr_RS"},
+        {u"sr_ME", u"sr_RS"},
+        {u"hr_BA", u"hr_HR"},
+        {u"bs_BA", u""},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(u8(c.wanted));
+        CHECK(u8(i18n::closestLanguage(c.wanted, shipped).value_or(u"")) == u8(c.found));
+    }
+}
+
 TEST_CASE("Among variants: the wanted region, then the main country, then menu order") {
     const struct {
         const char* what;
