@@ -15,9 +15,10 @@ using i18ntest::u8;
 namespace {
 
 // The shipped languages, in an order where no variant stands first by luck.
-const std::vector<std::u16string> Shipped = {
-    u"en_GB", u"zh_TW", u"pt_BR", u"de_DE", u"sv_SE", u"zh_CN", u"pt_PT", u"fr_FR",
-    u"es_ES", u"nl_NL", u"ja_JP", u"ru_RU", u"ko_KR", u"da_DK", u"fi_FI", u"cs_CZ"};
+const std::vector<std::u16string> Shipped = {u"en_GB", u"zh_TW", u"pt_BR", u"de_DE", u"sv_SE",
+                                             u"zh_CN", u"pt_PT", u"fr_FR", u"es_ES", u"nl_NL",
+                                             u"ja_JP", u"ru_RU", u"ko_KR", u"da_DK", u"fi_FI",
+                                             u"cs_CZ", u"hr_HR", u"nb_NO", u"sr_RS"};
 
 } // namespace
 
@@ -61,9 +62,20 @@ TEST_CASE("A locale finds the closest shipped language") {
         {u"pt-BR", u"pt_BR"},
         {u"pt-PT", u"pt_PT"},
         {u"de-CH-1996", u"de_DE"},
+        // Norwegian in either written form finds Bokmål.
+        {u"nb_NO.UTF-8", u"nb_NO"},
+        {u"no_NO", u"nb_NO"},
+        {u"nn_NO.UTF-8", u"nb_NO"},
+        {u"nn", u"nb_NO"},
+        {u"no", u"nb_NO"},
+        {u"nb-SJ", u"nb_NO"},
+        // Serbian is read in both scripts: the Cyrillic file serves Latin locales.
+        {u"sr-Latn-RS", u"sr_RS"},
+        {u"sr_RS@latin", u"sr_RS"},
+        {u"sr_ME", u"sr_RS"},
+        {u"hr_BA", u"hr_HR"},
         // No language of its own shipped: the caller falls back to English.
-        {u"sr-Latn-RS", u""},
-        {u"sr_RS@latin", u""},
+        {u"bs_BA", u""},
         {u"ar_EG.UTF-8", u""},
         {u"DE_AT", u""},
         {u"_DE", u""},
@@ -73,31 +85,6 @@ TEST_CASE("A locale finds the closest shipped language") {
         CAPTURE(u8(c.wanted));
         const auto found = i18n::closestLanguage(c.wanted, Shipped);
         CHECK(u8(found.value_or(u"")) == u8(c.found));
-    }
-}
-
-TEST_CASE("Norwegian in either written form, and Serbian in either script") {
-    const std::vector<std::u16string> shipped = {u"en_GB", u"hr_HR", u"nb_NO", u"sr_RS"};
-    const struct {
-        std::u16string wanted;
-        std::u16string found;
-    } cases[] = {
-        {u"nb_NO.UTF-8", u"nb_NO"},
-        {u"no_NO", u"nb_NO"},
-        {u"nn_NO.UTF-8", u"nb_NO"},
-        {u"nn", u"nb_NO"},
-        {u"no", u"nb_NO"},
-        {u"nb-SJ", u"nb_NO"},
-        // Serbian is read in both scripts: the Cyrillic file serves Latin locales.
-        {u"sr_RS@latin", u"sr_RS"},
-        {u"sr-Latn-RS", u"sr_RS"},
-        {u"sr_ME", u"sr_RS"},
-        {u"hr_BA", u"hr_HR"},
-        {u"bs_BA", u""},
-    };
-    for (const auto& c : cases) {
-        CAPTURE(u8(c.wanted));
-        CHECK(u8(i18n::closestLanguage(c.wanted, shipped).value_or(u"")) == u8(c.found));
     }
 }
 
