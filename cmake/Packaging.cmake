@@ -26,13 +26,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Arial (Latin, Cyrillic, Greek); DejaVu Sans brings the Vietnamese letters
 # Liberation 1 lacks, which fontconfig then takes glyph by glyph. Liberation 2
 # has those letters itself, in Arial's metrics; a CJK font covers Chinese,
-# Japanese and Korean.
+# Japanese and Korean, and Noto's core fonts Thai and Devanagari (DejaVu Sans
+# has Arabic and Hebrew, Noto draws them better).
 # Qt's Wayland plugin is a dependency, not a recommendation: without it Qt
 # falls back to XWayland without a word, where the window is blurry at 150 %
 # and 200 % and the copied password loses the mark that tells Wayland
 # clipboard readers to keep it out of their history.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-noto-cjk | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-liberation2, fonts-noto-cjk | fonts-wqy-microhei, fonts-noto-core")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${TORVANE_WEB_ADDRESS}")
 set(CPACK_STRIP_FILES ON)
 if(TORVANE_FRONTEND STREQUAL "win32")

@@ -91,6 +91,8 @@ std::u16string mainCountryOf(const std::u16string& language) {
 std::u16string shippedFormOf(const std::u16string& language) {
     if (language == u"no" || language == u"nn")
         return u"nb";
+    if (language == u"iw") // Hebrew's withdrawn code, still given by older systems
+        return u"he";
     return language;
 }
 

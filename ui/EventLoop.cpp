@@ -47,6 +47,7 @@ void switchLanguage(MainLoop& loop, int item) {
         loop.frontEnd.setMenuItemChecked(int(previous), false);
     loop.frontEnd.setMenuItemChecked(item, true);
     RelabelMainWindow(loop.frontEnd, loop.state.strings, loop.state.requester);
+    followLanguageDirection(loop.frontEnd, loop.state.language);
 }
 
 void copyPassword(FrontEnd& frontEnd) {

@@ -47,6 +47,20 @@ enum class ControlKind {
 
 enum class TextAlign { Left, Centre, Right };
 
+// Which way the windows run. Right to left mirrors them: every control's
+// place within its window (a place's x counts from the right edge), each
+// check box's box after its text, the slider's start, the length field's
+// arrows, text alignment, the menu bar and menus, and the requester and
+// about window with them.
+enum class LayoutDirection { LeftToRight, RightToLeft };
+
+// Controls whose content stays left to right in a mirrored window, though
+// their places are mirrored: the password field (a password is ASCII, read
+// from left to right) and pictures, which are never drawn reversed.
+inline bool keepsLeftToRight(ControlKind kind) {
+    return kind == ControlKind::PasswordField || kind == ControlKind::PictureLabel;
+}
+
 struct ControlSetup {
     ControlKind kind = ControlKind::TextLabel;
     int number = 0;
@@ -138,6 +152,15 @@ public:
     virtual void setWidth(int window, int control, int width) = 0;
     // Width of `text` in a FontBank font, in layout units.
     virtual int textWidth(int font, std::u16string_view text) const = 0;
+    // Where a control is drawn in its window's inner area, in layout units
+    // from the area's top-left corner: its place, mirrored when the windows
+    // run right to left.
+    virtual Rect shownPlace(int window, int control) const = 0;
+
+    // Sets which way every window runs, those open now and those made later.
+    // The places the program gives stay as they are; the front end mirrors
+    // them, and mirrors each once.
+    virtual void setLayoutDirection(LayoutDirection direction) = 0;
 
     // The main window's menu bar: titles by position, items by number.
     virtual void addMenu(int menu, std::u16string_view title) = 0;

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "i18n/TextDirection.h"
 #include "ui/MenuText.h"
 
 #include <algorithm>
@@ -124,7 +125,14 @@ core::PasswordOptions optionsFromControls(const FrontEnd& frontEnd) {
             value(LengthSlider)};
 }
 
+void followLanguageDirection(FrontEnd& frontEnd, std::u16string_view languageCode) {
+    frontEnd.setLayoutDirection(i18n::writesRightToLeft(languageCode)
+                                    ? LayoutDirection::RightToLeft
+                                    : LayoutDirection::LeftToRight);
+}
+
 bool BuildMainWindow(FrontEnd& frontEnd, WindowState& state) {
+    followLanguageDirection(frontEnd, state.language);
     if (!frontEnd.createWindow({MainWindowNumber,
                                 WindowKind::Main,
                                 MainWindowTitle,

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -132,6 +133,9 @@ inline constexpr std::array<MenuItemLayout, 6> MenuItems = {{
 // `currentLanguageItem` to the checked language item (left as it is when
 // none matches). False when the window cannot be made.
 bool BuildMainWindow(FrontEnd& frontEnd, WindowState& state);
+
+// Runs the windows the way the language of `languageCode` is written.
+void followLanguageDirection(FrontEnd& frontEnd, std::u16string_view languageCode);
 
 // Narrows or widens a check box to the width of its text plus 20.
 void fitClassBoxToText(FrontEnd& frontEnd, int control);

@@ -4,6 +4,7 @@
 #include "TextKit.h"
 
 #include "i18n/LanguageMatch.h"
+#include "i18n/TextDirection.h"
 
 #include <doctest/doctest.h>
 
@@ -15,10 +16,10 @@ using i18ntest::u8;
 namespace {
 
 // The shipped languages, in an order where no variant stands first by luck.
-const std::vector<std::u16string> Shipped = {u"en_GB", u"zh_TW", u"pt_BR", u"de_DE", u"sv_SE",
-                                             u"zh_CN", u"pt_PT", u"fr_FR", u"es_ES", u"nl_NL",
-                                             u"ja_JP", u"ru_RU", u"ko_KR", u"da_DK", u"fi_FI",
-                                             u"cs_CZ", u"hr_HR", u"nb_NO", u"sr_RS"};
+const std::vector<std::u16string> Shipped = {
+    u"en_GB", u"zh_TW", u"pt_BR", u"de_DE", u"sv_SE", u"zh_CN", u"pt_PT", u"fr_FR",
+    u"es_ES", u"nl_NL", u"ja_JP", u"ru_RU", u"ko_KR", u"da_DK", u"fi_FI", u"cs_CZ",
+    u"hr_HR", u"nb_NO", u"sr_RS", u"ar_EG", u"fa_IR", u"he_IL", u"hi_IN", u"th_TH"};
 
 } // namespace
 
@@ -74,9 +75,18 @@ TEST_CASE("A locale finds the closest shipped language") {
         {u"sr_RS@latin", u"sr_RS"},
         {u"sr_ME", u"sr_RS"},
         {u"hr_BA", u"hr_HR"},
+        // Every Arabic-speaking country finds Arabic, Afghanistan's Dari Persian.
+        {u"ar_SA.UTF-8", u"ar_EG"},
+        {u"ar-MA", u"ar_EG"},
+        {u"ar", u"ar_EG"},
+        {u"fa_AF", u"fa_IR"},
+        {u"iw_IL", u"he_IL"},
+        {u"he", u"he_IL"},
+        {u"hi-IN", u"hi_IN"},
+        {u"th_TH.UTF-8", u"th_TH"},
         // No language of its own shipped: the caller falls back to English.
         {u"bs_BA", u""},
-        {u"ar_EG.UTF-8", u""},
+        {u"ur_PK.UTF-8", u""},
         {u"DE_AT", u""},
         {u"_DE", u""},
         {u"", u""},
@@ -112,5 +122,21 @@ TEST_CASE("Among variants: the wanted region, then the main country, then menu o
         CAPTURE(c.what);
         const auto found = i18n::closestLanguage(c.wanted, c.catalogued);
         CHECK(u8(found.value_or(u"")) == u8(c.found));
+    }
+}
+
+TEST_CASE("Languages of right-to-left scripts are told by their language part") {
+    const struct {
+        std::u16string code;
+        bool rightToLeft;
+    } cases[] = {
+        {u"ar_EG", true},  {u"ar-SA", true},        {u"fa_AF", true},       {u"he_IL", true},
+        {u"iw_IL", true},  {u"ur", true},           {u"ar_EG.UTF-8", true}, {u"en_GB", false},
+        {u"hi_IN", false}, {u"th_TH", false},       {u"arn_CL", false},     {u"haw_US", false},
+        {u"", false},      {u"sr_RS@latin", false},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(u8(c.code));
+        CHECK(i18n::writesRightToLeft(c.code) == c.rightToLeft);
     }
 }

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
@@ -159,6 +160,7 @@ void QtFrontEnd::showWindow(int number) {
 
 void QtFrontEnd::destroyWindow(int number) {
     std::erase_if(controls_, [number](const auto& item) { return item.first.first == number; });
+    std::erase_if(places_, [number](const auto& item) { return item.first.first == number; });
     focusBeforeDisable_.erase(number);
     windows_.erase(number);
     if (number == mainWindow_)
@@ -328,7 +330,8 @@ void QtFrontEnd::addControl(int number, const ControlSetup& setup) {
         break;
     }
     made->setObjectName(QStringLiteral("control%1").arg(setup.number));
-    made->setGeometry(setup.place.x, setup.place.y, setup.place.width, setup.place.height);
+    if (keepsLeftToRight(setup.kind))
+        made->setLayoutDirection(Qt::LeftToRight);
     if (setup.font != NoFont)
         made->setFont(font(setup.font));
     if (!setup.tip.empty())
@@ -337,6 +340,38 @@ void QtFrontEnd::addControl(int number, const ControlSetup& setup) {
         made->setAccessibleName(toQString(setup.accessibleName));
     fillBackground(made, setup.background);
     controls_[{number, setup.number}] = made;
+    places_[{number, setup.number}] = setup.place;
+    placeControl(number, setup.number);
+}
+
+void QtFrontEnd::placeControl(int number, int controlNumber) {
+    QWidget* widget = control(number, controlNumber);
+    const auto place = places_.find({number, controlNumber});
+    if (!widget || place == places_.end())
+        return;
+    const Rect& at = place->second;
+    // Mirrored within the window's whole width, which is also the width of
+    // the main window's central area.
+    widget->setGeometry(QStyle::visualRect(QApplication::layoutDirection(),
+                                           QRect(QPoint(0, 0), window(number)->size()),
+                                           QRect(at.x, at.y, at.width, at.height)));
+}
+
+Rect QtFrontEnd::shownPlace(int number, int controlNumber) const {
+    const QWidget* widget = control(number, controlNumber);
+    if (!widget)
+        return {};
+    const QRect shown = widget->geometry();
+    return {shown.x(), shown.y(), shown.width(), shown.height()};
+}
+
+void QtFrontEnd::setLayoutDirection(LayoutDirection direction) {
+    // Every widget without a direction of its own follows the application's:
+    // menus, the menu bar, message boxes and the windows made later too.
+    QApplication::setLayoutDirection(direction == LayoutDirection::RightToLeft ? Qt::RightToLeft
+                                                                               : Qt::LeftToRight);
+    for (const auto& [key, place] : places_)
+        placeControl(key.first, key.second);
 }
 
 std::u16string QtFrontEnd::text(int number, int controlNumber) const {
@@ -401,8 +436,11 @@ void QtFrontEnd::setAccessibleName(int number, int controlNumber, std::u16string
 }
 
 void QtFrontEnd::setWidth(int number, int controlNumber, int width) {
-    if (QWidget* widget = control(number, controlNumber))
-        widget->resize(width, widget->height());
+    const auto place = places_.find({number, controlNumber});
+    if (place == places_.end())
+        return;
+    place->second.width = width;
+    placeControl(number, controlNumber);
 }
 
 int QtFrontEnd::textWidth(int fontNumber, std::u16string_view text) const {

@@ -55,6 +55,8 @@ public:
     void setAccessibleName(int window, int control, std::u16string_view name) override;
     void setWidth(int window, int control, int width) override;
     int textWidth(int font, std::u16string_view text) const override;
+    Rect shownPlace(int window, int control) const override;
+    void setLayoutDirection(LayoutDirection direction) override;
 
     void addMenu(int menu, std::u16string_view title) override;
     void addMenuItem(int menu, int item, std::u16string_view text, int picture,
@@ -85,12 +87,16 @@ public:
 
 private:
     void post(const Event& event) { events_.post(event); }
+    // Puts a control at its place, mirrored within its window when the
+    // application runs right to left.
+    void placeControl(int window, int control);
 
     const ImageBank& images_;
     std::array<QFont, FontBank::Count> fonts_;
     EventQueue events_;
     std::map<int, std::unique_ptr<QWidget>> windows_;
     std::map<std::pair<int, int>, QWidget*> controls_;
+    std::map<std::pair<int, int>, Rect> places_; // as the program gives them
     std::map<int, QPointer<QWidget>> focusBeforeDisable_;
     std::array<QMenu*, 3> menus_{};
     std::map<int, QAction*> menuItems_;

@@ -29,15 +29,19 @@ public:
         const int border = 2;
         const int half = (frame.height() - 2 * border) / 2;
         const int left = frame.right() - border - arrows + 1;
+        // Laid out left to right; a mirrored field has its arrows on the left.
+        const auto shown = [&](const QRect& place) {
+            return visualRect(option->direction, frame, place);
+        };
         switch (part) {
         case SC_SpinBoxUp:
-            return QRect(left, frame.top() + border, arrows, half);
+            return shown(QRect(left, frame.top() + border, arrows, half));
         case SC_SpinBoxDown:
-            return QRect(left, frame.top() + border + half, arrows,
-                         frame.height() - 2 * border - half);
+            return shown(QRect(left, frame.top() + border + half, arrows,
+                               frame.height() - 2 * border - half));
         case SC_SpinBoxEditField:
-            return QRect(frame.left() + border, frame.top() + border,
-                         frame.width() - 2 * border - arrows, frame.height() - 2 * border);
+            return shown(QRect(frame.left() + border, frame.top() + border,
+                               frame.width() - 2 * border - arrows, frame.height() - 2 * border));
         default:
             return QProxyStyle::subControlRect(control, option, part, widget);
         }

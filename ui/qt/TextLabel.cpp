@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -19,7 +20,10 @@ void TextLabel::paintEvent(QPaintEvent*) {
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QRect area = contentsRect();
     const int lineSpacing = QFontMetrics(font()).lineSpacing();
-    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    // Left means the start of a line: the right in a mirrored window.
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) &
+                       Qt::AlignHorizontal_Mask);
+    option.setTextDirection(layoutDirection());
     option.setWrapMode(QTextOption::WordWrap);
     int top = area.top();
     for (const QString& paragraph : text().split(QLatin1Char('\n'))) {

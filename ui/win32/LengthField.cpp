@@ -1,5 +1,6 @@
 #include "ui/win32/LengthField.h"
 
+#include "ui/win32/NativeControls.h"
 #include "ui/win32/WideText.h"
 
 #include <commctrl.h>
@@ -47,9 +48,7 @@ void LengthField::setFont(HFONT font, int margin) {
 }
 
 void LengthField::setWidth(int width) {
-    RECT where{};
-    GetWindowRect(edit_, &where);
-    MapWindowPoints(HWND_DESKTOP, GetParent(edit_), reinterpret_cast<POINT*>(&where), 2);
+    RECT where = placeInParent(edit_);
     where.right = where.left + width;
     place(where);
 }

@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace ui::win32 {
 namespace {
 
@@ -53,6 +55,15 @@ ClassAndStyle classAndStyleOf(const ControlSetup& setup) {
 }
 
 } // namespace
+
+RECT placeInParent(HWND control) {
+    RECT area{};
+    GetWindowRect(control, &area);
+    POINT corners[2] = {{area.left, area.top}, {area.right, area.bottom}};
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), corners, 2);
+    return {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+            std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
+}
 
 HWND createNativeControl(HWND parent, const ControlSetup& setup, const RECT& place) {
     if (setup.kind == ControlKind::PasswordField) {

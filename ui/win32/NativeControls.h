@@ -21,4 +21,9 @@ namespace ui::win32 {
 // Null when the control cannot be made.
 HWND createNativeControl(HWND parent, const ControlSetup& setup, const RECT& place);
 
+// A control's rectangle in its parent's coordinates, as SetWindowPos takes
+// it: in a mirrored parent x counts from the right edge to the control's
+// start.
+RECT placeInParent(HWND control);
+
 } // namespace ui::win32

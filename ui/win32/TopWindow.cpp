@@ -7,6 +7,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace ui::win32 {
 namespace {
 
@@ -27,6 +31,20 @@ constexpr int MenuPictureMargin = 3;
 COLORREF colourRef(std::int64_t rgb) {
     // Red + 256 * green + 65536 * blue is how Windows holds a colour too.
     return COLORREF(rgb & 0xFFFFFF);
+}
+
+// Windows' mirrored layout: the window's x runs from its right edge, its
+// title bar and menu bar are mirrored, and the controls made in it inherit
+// the layout, so that each draws itself mirrored (a check box's box after
+// its text, a slider from the right) with right-to-left reading order.
+void setMirrored(HWND window, bool mirrored) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    SetWindowLongPtrW(window, GWL_EXSTYLE,
+                      mirrored ? style | WS_EX_LAYOUTRTL : style & ~LONG_PTR(WS_EX_LAYOUTRTL));
+}
+
+bool isMirrored(HWND window) {
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
 }
 
 HICON applicationIcon(int widthMetric, int heightMetric) {
@@ -65,8 +83,10 @@ std::unique_ptr<TopWindow> TopWindow::create(const WindowSetup& setup, HWND owne
     // The outer size for the inner size without a menu bar: a menu bar
     // takes its height from the inner area.
     RECT outer{0, 0, context.scale.x(setup.inner.width), context.scale.y(setup.inner.height)};
-    AdjustWindowRectEx(&outer, style, FALSE, 0);
-    if (!CreateWindowExW(0, WindowClassName, wide(setup.title).c_str(), style, 0, 0,
+    const DWORD extendedStyle =
+        context.direction == LayoutDirection::RightToLeft ? WS_EX_LAYOUTRTL : 0;
+    AdjustWindowRectEx(&outer, style, FALSE, extendedStyle);
+    if (!CreateWindowExW(extendedStyle, WindowClassName, wide(setup.title).c_str(), style, 0, 0,
                          outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
                          GetModuleHandleW(nullptr), made.get()))
         return nullptr;
@@ -328,6 +348,8 @@ void TopWindow::addControl(const ControlSetup& setup) {
         if (!made.handle)
             return;
     }
+    if (keepsLeftToRight(setup.kind))
+        setMirrored(made.handle, false);
     const HFONT font = context_.fonts.font(setup.font);
     if (made.length)
         made.length->setFont(font, context_.scale.x(LengthField::TextMargin));
@@ -466,6 +488,52 @@ void TopWindow::setWidth(int number, int width) {
     GetWindowRect(found->handle, &area);
     SetWindowPos(found->handle, nullptr, 0, 0, context_.scale.x(width), area.bottom - area.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT TopWindow::shownPlace(int number) const {
+    const Control* found = find(number);
+    if (!found)
+        return {};
+    RECT shown{};
+    GetWindowRect(found->handle, &shown);
+    if (found->length) {
+        RECT arrows{};
+        GetWindowRect(found->length->arrows(), &arrows);
+        UnionRect(&shown, &shown, &arrows);
+    }
+    // The inner area's left edge on the screen, whichever way it runs.
+    RECT inner{};
+    GetClientRect(window_, &inner);
+    POINT corners[2] = {{0, 0}, {inner.right, inner.bottom}};
+    ClientToScreen(window_, &corners[0]);
+    ClientToScreen(window_, &corners[1]);
+    const int left = std::min(corners[0].x, corners[1].x);
+    const int top = std::min(corners[0].y, corners[1].y);
+    return {shown.left - left, shown.top - top, shown.right - left, shown.bottom - top};
+}
+
+void TopWindow::setLayoutDirection(LayoutDirection direction) {
+    const bool mirrored = direction == LayoutDirection::RightToLeft;
+    if (isMirrored(window_) == mirrored)
+        return;
+    // A control keeps its coordinates when its parent's layout turns, so
+    // each is put back at its place in the new layout.
+    std::vector<std::pair<HWND, RECT>> places;
+    for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        places.emplace_back(child, placeInParent(child));
+    setMirrored(window_, mirrored);
+    for (const auto& [child, place] : places) {
+        const Control* found = findByHandle(child);
+        if (!found || !keepsLeftToRight(found->kind))
+            setMirrored(child, mirrored);
+        SetWindowPos(child, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    DrawMenuBar(window_);
+    RedrawWindow(window_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 HBRUSH TopWindow::brushOf(std::int64_t colour) {

@@ -29,6 +29,8 @@ struct WindowContext {
     const AlphaPictures& pictures;
     // Runs when the session really ends (WM_ENDSESSION); may end the process.
     const std::function<void()>& sessionEnd;
+    // Which way windows made now run.
+    const LayoutDirection& direction;
 };
 
 // One top-level window of the program (the main window, the about window or
@@ -64,6 +66,12 @@ public:
     std::u16string toolTip(int number) const;
     void setAccessibleName(int number, std::u16string_view name);
     void setWidth(int number, int width);
+    // Where control `number` (the length field with its arrows) is drawn in
+    // the inner area, in device pixels from its top-left corner.
+    RECT shownPlace(int number) const;
+    // Mirrors the window and its controls, or turns them back, keeping each
+    // control's place as the program gave it.
+    void setLayoutDirection(LayoutDirection direction);
 
     void addShortcut(Key key, const Event& event);
     // Disabling remembers which control had the focus; enabling gives it

@@ -54,7 +54,7 @@ std::u16string Win32FrontEnd::toolTip(int window, int control) const {
 bool Win32FrontEnd::createWindow(const WindowSetup& setup) {
     windows_.erase(setup.number);
     auto made = TopWindow::create(setup, window(setup.owner),
-                                  {events_, scale_, fonts_, pictures_, sessionEnd_});
+                                  {events_, scale_, fonts_, pictures_, sessionEnd_, direction_});
     if (!made)
         return false;
     windows_[setup.number] = std::move(made);
@@ -168,6 +168,17 @@ void Win32FrontEnd::setWidth(int number, int control, int width) {
         found->setWidth(control, width);
 }
 
+Rect Win32FrontEnd::shownPlace(int number, int control) const {
+    const TopWindow* found = find(number);
+    return found ? scale_.units(found->shownPlace(control)) : Rect{};
+}
+
+void Win32FrontEnd::setLayoutDirection(LayoutDirection direction) {
+    direction_ = direction;
+    for (const auto& [number, window] : windows_)
+        window->setLayoutDirection(direction);
+}
+
 int Win32FrontEnd::textWidth(int font, std::u16string_view text) const {
     HDC screen = GetDC(nullptr);
     if (!screen)
@@ -234,7 +245,9 @@ std::int64_t Win32FrontEnd::buttonFaceColour() const {
 }
 
 void Win32FrontEnd::showWarning(int owner, std::u16string_view title, std::u16string_view text) {
-    MessageBoxW(window(owner), wide(text).c_str(), wide(title).c_str(), MB_OK | MB_ICONWARNING);
+    const UINT mirrored = direction_ == LayoutDirection::RightToLeft ? MB_RTLREADING | MB_RIGHT : 0;
+    MessageBoxW(window(owner), wide(text).c_str(), wide(title).c_str(),
+                MB_OK | MB_ICONWARNING | mirrored);
 }
 
 void Win32FrontEnd::handle(MSG& message) {

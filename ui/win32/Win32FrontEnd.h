@@ -61,6 +61,8 @@ public:
     void setAccessibleName(int window, int control, std::u16string_view name) override;
     void setWidth(int window, int control, int width) override;
     int textWidth(int font, std::u16string_view text) const override;
+    Rect shownPlace(int window, int control) const override;
+    void setLayoutDirection(LayoutDirection direction) override;
 
     void addMenu(int menu, std::u16string_view title) override;
     void addMenuItem(int menu, int item, std::u16string_view text, int picture,
@@ -108,6 +110,7 @@ private:
     // the clipboard.
     int mainWindow_ = NoWindow;
     std::function<void()> sessionEnd_;
+    LayoutDirection direction_ = LayoutDirection::LeftToRight;
     bool comStarted_ = false;
 };
 

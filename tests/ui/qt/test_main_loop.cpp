@@ -13,6 +13,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
 
 #include <limits>
 
@@ -190,6 +193,7 @@ private slots:
     void menuCommands();
 
     void languageSwitch();
+    void rightToLeftLanguageMirrorsTheWindow();
     void checkedLanguageChangesNothing();
     void quitRequest_data();
     void quitRequest();
@@ -509,6 +513,71 @@ void TestMainLoop::menuCommands() {
     uitest::answerEvents(*program.loop);
     QCOMPARE(program.helpOpened, help);
     QCOMPARE(program.webSiteOpened, webSite);
+}
+
+// The places of the main window's controls as a user sees them, from the
+// front end, and the sides the boxes and the length field's arrows are on.
+void TestMainLoop::rightToLeftLanguageMirrorsTheWindow() {
+    uitest::LanguageStore store;
+    QVERIFY(store.add(u"English", u"en_GB", uitest::textsFor(u"Alpha")) &&
+            store.add(u"Arabic", u"ar_EG", uitest::textsFor(u"Be")));
+    Program program;
+    program.useStore(store, u"ar_EG");
+    QVERIFY(program.build());
+    QVERIFY(program.showActive());
+    const ui::qt::QtFrontEnd& frontEnd = program.frontEnd;
+    const auto shown = [&](int control) {
+        return frontEnd.shownPlace(ui::MainWindowNumber, control);
+    };
+    const auto checkMirrored = [&](bool mirrored) {
+        const int width = ui::MainWindowWidth;
+        for (const ui::ControlLayout& layout : ui::MainControls) {
+            const ui::Rect place = shown(layout.number);
+            QCOMPARE(place.x, mirrored ? width - (layout.place.x + place.width) : layout.place.x);
+        }
+        // Copy on the right and Generate on the left, or the other way round.
+        QCOMPARE(shown(ui::ClipboardButton).x > shown(ui::GenerateButton).x, mirrored);
+        const Qt::LayoutDirection direction = mirrored ? Qt::RightToLeft : Qt::LeftToRight;
+        for (const int box : uitest::ClassBoxes) {
+            QCheckBox* classBox = program.classBox(box);
+            QCOMPARE(classBox->layoutDirection(), direction);
+            QStyleOptionButton option;
+            option.initFrom(classBox);
+            const QRect indicator =
+                classBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, classBox);
+            QCOMPARE(indicator.center().x() > classBox->width() / 2, mirrored);
+        }
+        QCOMPARE(program.lengthSlider()->layoutDirection(), direction);
+        QCOMPARE(program.window()->menuBar()->layoutDirection(), direction);
+        // The arrows sit at the field's end, the left in a mirrored window.
+        QStyleOptionSpinBox spin;
+        spin.initFrom(program.lengthSpin());
+        const QRect arrows = program.lengthSpin()->style()->subControlRect(
+            QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxUp, program.lengthSpin());
+        QCOMPARE(arrows.center().x() < program.lengthSpin()->width() / 2, mirrored);
+        // A password reads from left to right in either window.
+        QCOMPARE(program.passwordField()->layoutDirection(), Qt::LeftToRight);
+    };
+    checkMirrored(true);
+
+    // Copy still hands over the password as the field shows it.
+    QTest::mouseClick(program.button(ui::GenerateButton), Qt::LeftButton);
+    uitest::answerEvents(*program.loop);
+    QTest::mouseClick(program.button(ui::ClipboardButton), Qt::LeftButton);
+    uitest::answerEvents(*program.loop);
+    QVERIFY(!program.passwordField()->text().isEmpty());
+    QCOMPARE(QGuiApplication::clipboard()->text(), program.passwordField()->text());
+
+    // Switched at run time to a left-to-right language and back.
+    program.menuItem(languageItemNamed(program, QStringLiteral("English")))->trigger();
+    uitest::answerEvents(*program.loop);
+    checkMirrored(false);
+    program.menuItem(languageItemNamed(program, QStringLiteral("Arabic")))->trigger();
+    uitest::answerEvents(*program.loop);
+    checkMirrored(true);
+
+    program.menuItem(languageItemNamed(program, QStringLiteral("English")))->trigger();
+    uitest::answerEvents(*program.loop);
 }
 
 void TestMainLoop::languageSwitch() {

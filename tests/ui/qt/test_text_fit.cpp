@@ -174,8 +174,8 @@ void measureStore(const std::filesystem::path& store, const std::vector<std::u16
 }
 
 // One letter drawn black on white in `font`.
-QImage drawnLetter(const QFont& font, const char16_t* letter) {
-    QImage image(40, 40, QImage::Format_RGB32);
+QImage drawnLetter(const QFont& font, const char16_t* letter, int width = 40) {
+    QImage image(width, 40, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
@@ -208,6 +208,11 @@ void TestTextFit::everyFontShowsEveryScript() {
     for (const QFont& font : fonts) {
         for (const fittest::ScriptSample& sample : fittest::ScriptSamples) {
             QVERIFY2(drawnLetter(font, sample.first) != drawnLetter(font, sample.second),
+                     qPrintable(font.family() + QStringLiteral(": ") +
+                                QString::fromLatin1(sample.script)));
+        }
+        for (const fittest::ScriptSample& sample : fittest::ShapingSamples) {
+            QVERIFY2(drawnLetter(font, sample.first, 120) != drawnLetter(font, sample.second, 120),
                      qPrintable(font.family() + QStringLiteral(": ") +
                                 QString::fromLatin1(sample.script)));
         }

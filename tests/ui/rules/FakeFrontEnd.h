@@ -69,6 +69,7 @@ public:
     std::optional<std::u16string> clipboard;
     ui::EditMenuTexts editMenu;
     std::vector<std::u16string> warnings;
+    ui::LayoutDirection layoutDirection = ui::LayoutDirection::LeftToRight;
     std::vector<std::string> log; // every change, in order
     // Events handed out by waitEvent, and what happens when each is taken.
     // A `Pause` in the script is the user doing nothing for as long as the
@@ -162,6 +163,14 @@ public:
         controlAt(window, control).setup.place.width = width;
         log.push_back("width " + std::to_string(control) + " " + std::to_string(width));
     }
+    // Mirrored as a toolkit mirrors a right-to-left window.
+    ui::Rect shownPlace(int window, int control) const override {
+        ui::Rect place = controls.at({window, control}).setup.place;
+        if (layoutDirection == ui::LayoutDirection::RightToLeft)
+            place.x = windows.at(window).setup.inner.width - place.x - place.width;
+        return place;
+    }
+    void setLayoutDirection(ui::LayoutDirection to) override { layoutDirection = to; }
     // Every character is 7 units wide in font 0, 9 in the others.
     int textWidth(int font, std::u16string_view text) const override {
         return int(text.size()) * (font == 0 ? 7 : 9);

@@ -157,6 +157,20 @@ inline constexpr ScriptSample ScriptSamples[] = {
     {"Cyrillic", u"Ж", u"Щ"},
     {"Greek", u"Ω", u"Ψ"},
     {"Vietnamese", u"ạ", u"ơ"},
+    {"Arabic", u"ع", u"ق"},
+    {"Hebrew", u"ש", u"ק"},
+    {"Devanagari", u"क", u"ष"},
+    {"Thai", u"ก", u"ษ"},
+};
+
+// A word whose letters join or combine into one shape, and the same letters
+// kept apart by zero-width non-joiners, which only a shaping engine honours:
+// drawn, the two must look different. Without shaping both show the
+// letters' isolated forms side by side.
+inline constexpr ScriptSample ShapingSamples[] = {
+    {"Arabic joining", u"سلام", u"س\u200Cل\u200Cا\u200Cم"},
+    {"Persian joining", u"پیش", u"پ\u200Cی\u200Cش"},
+    {"Devanagari conjunct", u"क्ष", u"क्\u200Cष"},
 };
 
 // A language of the tests' own, in a script other than Latin.

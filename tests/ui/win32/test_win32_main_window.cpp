@@ -434,3 +434,52 @@ TEST_CASE("menu pictures are drawn with their alpha over the menu, at the displa
         DeleteObject(target);
     }
 }
+
+TEST_CASE("a right-to-left language mirrors the window; the password stays left to right") {
+    const auto isMirrored = [](HWND window) {
+        return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    };
+    for (const int dpi : Dpis) {
+        CAPTURE(dpi);
+        Program program(Dpi{dpi, dpi});
+        program.language = u"ar_EG";
+        REQUIRE(program.build());
+        REQUIRE(program.showActive());
+        ui::FrontEnd& frontEnd = program.frontEnd;
+        const auto checkMirrored = [&](bool mirrored) {
+            CAPTURE(mirrored);
+            for (const ui::ControlLayout& layout : ui::MainControls) {
+                CAPTURE(layout.number);
+                const ui::Rect shown = frontEnd.shownPlace(ui::MainWindowNumber, layout.number);
+                const int wantedX = mirrored ? ui::MainWindowWidth - (layout.place.x + shown.width)
+                                             : layout.place.x;
+                // Device pixels and back may differ by one unit.
+                CHECK(std::abs(shown.x - wantedX) <= 1);
+                CHECK(std::abs(shown.y - layout.place.y) <= 1);
+            }
+            const auto shownX = [&](int control) {
+                return frontEnd.shownPlace(ui::MainWindowNumber, control).x;
+            };
+            CHECK((shownX(ui::ClipboardButton) > shownX(ui::GenerateButton)) == mirrored);
+            CHECK(isMirrored(program.window()) == mirrored);
+            // Each box draws its box after its text, the slider runs from
+            // the right, the arrows sit at the field's end.
+            for (const int box :
+                 {ui::CapitalLettersBox, ui::LettersBox, ui::NumbersBox, ui::SpecialCharsBox})
+                CHECK(isMirrored(program.control(box)) == mirrored);
+            CHECK(isMirrored(program.control(ui::LengthSlider)) == mirrored);
+            RECT field{}, arrows{};
+            GetWindowRect(program.control(ui::LengthSpin), &field);
+            GetWindowRect(program.frontEnd.lengthArrows(ui::MainWindowNumber, ui::LengthSpin),
+                          &arrows);
+            CHECK((arrows.left < field.left) == mirrored);
+            CHECK_FALSE(isMirrored(program.control(ui::PasswordField)));
+        };
+        checkMirrored(true);
+        // Turned at run time, as a switch of language does, both ways.
+        frontEnd.setLayoutDirection(ui::LayoutDirection::LeftToRight);
+        checkMirrored(false);
+        frontEnd.setLayoutDirection(ui::LayoutDirection::RightToLeft);
+        checkMirrored(true);
+    }
+}

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using fittest::FitReport;
@@ -166,18 +167,19 @@ FitReport measureStore(const std::filesystem::path& store, const std::vector<std
 }
 
 // The pixels of one letter drawn black on white in `font`.
-std::vector<COLORREF> drawnLetter(HFONT font, std::u16string_view letter, int size) {
+std::vector<COLORREF> drawnLetter(HFONT font, std::u16string_view letter, int size, int width = 0) {
+    width = width > 0 ? width : size;
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
     HGDIOBJ previousFont = SelectObject(dc, font);
-    PatBlt(dc, 0, 0, size, size, WHITENESS);
+    PatBlt(dc, 0, 0, width, size, WHITENESS);
     const std::wstring shown = ui::win32::wide(letter);
     TextOutW(dc, 1, 1, shown.c_str(), int(shown.size()));
-    const std::vector<COLORREF> pixels = win32test::coloursOf(dc, {0, 0, size, size});
+    const std::vector<COLORREF> pixels = win32test::coloursOf(dc, {0, 0, width, size});
     SelectObject(dc, previousFont);
     SelectObject(dc, previousBitmap);
     DeleteObject(bitmap);
@@ -185,9 +187,24 @@ std::vector<COLORREF> drawnLetter(HFONT font, std::u16string_view letter, int si
     return pixels;
 }
 
+bool underWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Wine 8 draws these scripts' letters as boxes through every font it links
+// to the windows' faces, also through a font that has them (measured with
+// DejaVu Sans as the only link), while it draws Arabic and Devanagari
+// through the same links. Windows' own faces have them.
+bool drawnAsBoxesByWine(std::string_view script) {
+    return script == "Hebrew" || script == "Thai";
+}
+
 } // namespace
 
 TEST_CASE("every font of the windows shows the letters of every script, not boxes") {
+    if (underWine())
+        MESSAGE("Wine draws Hebrew and Thai letters as boxes through every font link; those "
+                "two scripts are checked on Windows only");
     // Drawn through the fonts the system links to the bank's faces: the
     // front end's fonts must not stop that (a character set or a font
     // family that rules the links out would).
@@ -195,12 +212,24 @@ TEST_CASE("every font of the windows shows the letters of every script, not boxe
         ui::win32::Fonts fonts(Dpi{dpi, dpi});
         for (int number = ui::NoFont; number < ui::FontBank::Count; ++number) {
             for (const fittest::ScriptSample& sample : fittest::ScriptSamples) {
+                if (underWine() && drawnAsBoxesByWine(sample.script))
+                    continue;
                 CAPTURE(dpi);
                 CAPTURE(number);
-                CAPTURE(sample.script);
+                CAPTURE(std::string(sample.script));
                 const int size = MulDiv(40, dpi, 96);
                 CHECK(drawnLetter(fonts.font(number), sample.first, size) !=
                       drawnLetter(fonts.font(number), sample.second, size));
+            }
+            // Shaped as the controls draw their texts, through the system's
+            // shaping engine.
+            for (const fittest::ScriptSample& sample : fittest::ShapingSamples) {
+                CAPTURE(dpi);
+                CAPTURE(number);
+                CAPTURE(std::string(sample.script));
+                const int size = MulDiv(40, dpi, 96);
+                CHECK(drawnLetter(fonts.font(number), sample.first, size, 3 * size) !=
+                      drawnLetter(fonts.font(number), sample.second, size, 3 * size));
             }
         }
     }
