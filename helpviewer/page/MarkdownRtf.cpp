@@ -2,6 +2,7 @@
 
 #include "helpviewer/page/MarkdownBlocks.h"
 #include "helpviewer/page/MarkdownInline.h"
+#include "i18n/TextDirection.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,27 @@ constexpr std::array bodyFonts = {
     BodyFont{u"ru uk be bg mk sr", "Arial", 204},
     BodyFont{u"cs sk pl hu ro hr sl", "Arial", 238},
     BodyFont{u"lt lv et", "Arial", 186},
+    BodyFont{u"ar fa ur", "Arial", 178},
+    BodyFont{u"he iw yi", "Arial", 177},
+    BodyFont{u"th", "Leelawadee UI", 222},
+    // Devanagari has no character set of its own; the text is Unicode anyway.
+    BodyFont{u"hi", "Nirmala UI", 0},
+};
+
+// How each paragraph starts: a right-to-left language's paragraphs run from
+// the right margin, and its tables' first column is on the right.
+struct Direction {
+    bool rightToLeft = false;
+    // A paragraph with its direction; lines flush with the side they start at.
+    std::string cell() const { return rightToLeft ? "\\pard\\rtlpar" : "\\pard"; }
+    std::string paragraph() const { return rightToLeft ? cell() + "\\qr" : cell(); }
+    std::string row() const { return rightToLeft ? "\\trowd\\taprtl" : "\\trowd"; }
+    // A cell's alignment, where left means the side a line starts at.
+    std::string_view align(Alignment alignment) const {
+        if (alignment == Alignment::Centre)
+            return "\\qc";
+        return (alignment == Alignment::Right) != rightToLeft ? "\\qr" : "\\ql";
+    }
 };
 
 // Whether the language id `language` ("zh_TW", "ja-JP", "ja") starts with
@@ -75,19 +97,22 @@ bool isListItem(const Block& block) {
     return block.kind == BlockKind::BulletItem || block.kind == BlockKind::NumberedItem;
 }
 
-void appendHeading(std::string& rtf, const Block& block, bool first) {
+void appendHeading(std::string& rtf, const Block& block, bool first, const Direction& direction) {
     static constexpr std::array<int, 6> halfPoints = {36, 28, 24, 20, 20, 20};
     const int spaceBefore = first ? 0 : block.level <= 2 ? 280 : 200;
-    rtf += "\\pard\\sb" + std::to_string(spaceBefore) + "\\sa100\\keepn\\plain\\b\\fs" +
+    rtf += direction.paragraph() + "\\sb" + std::to_string(spaceBefore) +
+           "\\sa100\\keepn\\plain\\b\\fs" +
            std::to_string(halfPoints[static_cast<std::size_t>(block.level - 1)]) + " ";
     appendInlineRtf(rtf, block.text);
     rtf += "\\par\n";
 }
 
-void appendListItem(std::string& rtf, const Block& block, long number, bool lastOfList) {
+void appendListItem(std::string& rtf, const Block& block, long number, bool lastOfList,
+                    const Direction& direction) {
     const int indent = listIndent + listStep * block.level;
-    rtf += "\\pard\\fi-" + std::to_string(markerWidth) + "\\li" + std::to_string(indent) + "\\tx" +
-           std::to_string(indent) + "\\sa" + (lastOfList ? "120" : "60") + "\\plain\\fs20 ";
+    rtf += direction.paragraph() + "\\fi-" + std::to_string(markerWidth) + "\\li" +
+           std::to_string(indent) + "\\tx" + std::to_string(indent) + "\\sa" +
+           (lastOfList ? "120" : "60") + "\\plain\\fs20 ";
     if (block.kind == BlockKind::NumberedItem)
         rtf += std::to_string(number) + ".";
     else
@@ -118,11 +143,11 @@ std::vector<int> columnEdges(const Block& table) {
     return edges;
 }
 
-void appendTable(std::string& rtf, const Block& table) {
+void appendTable(std::string& rtf, const Block& table, const Direction& direction) {
     const std::vector<int> edges = columnEdges(table);
     bool header = true;
     for (const auto& row : table.rows) {
-        rtf += "\\trowd\\trgaph100\\trleft0";
+        rtf += direction.row() + "\\trgaph100\\trleft0";
         for (const int edge : edges)
             rtf += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
                    "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
@@ -130,10 +155,8 @@ void appendTable(std::string& rtf, const Block& table) {
         rtf += "\n";
         for (std::size_t column = 0; column < row.size(); ++column) {
             const Alignment alignment = table.alignments[column];
-            rtf += "\\pard\\intbl\\sb40\\sa40";
-            rtf += alignment == Alignment::Centre  ? "\\qc"
-                   : alignment == Alignment::Right ? "\\qr"
-                                                   : "\\ql";
+            rtf += direction.cell() + "\\intbl\\sb40\\sa40";
+            rtf += direction.align(alignment);
             rtf += header ? "\\plain\\fs20\\b " : "\\plain\\fs20 ";
             appendInlineRtf(rtf, row[column]);
             rtf += "\\cell\n";
@@ -149,6 +172,7 @@ std::string markdownToRtf(std::string_view markdown, std::u16string_view languag
     const std::vector<Block> blocks = markdownBlocks(markdown);
 
     const BodyFont& body = bodyFontFor(language);
+    const Direction direction{i18n::writesRightToLeft(language)};
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset";
     rtf += std::to_string(body.charset) + " ";
     rtf += body.face;
@@ -161,11 +185,11 @@ std::string markdownToRtf(std::string_view markdown, std::u16string_view languag
             nextNumber.fill(0);
         switch (block.kind) {
         case BlockKind::Heading:
-            appendHeading(rtf, block, at == 0);
+            appendHeading(rtf, block, at == 0, direction);
             break;
         case BlockKind::Paragraph:
-            rtf +=
-                afterTable ? "\\pard\\sb120\\sa120\\plain\\fs20 " : "\\pard\\sa120\\plain\\fs20 ";
+            rtf += direction.paragraph() +
+                   (afterTable ? "\\sb120\\sa120\\plain\\fs20 " : "\\sa120\\plain\\fs20 ");
             appendInlineRtf(rtf, block.text);
             rtf += "\\par\n";
             break;
@@ -182,11 +206,11 @@ std::string markdownToRtf(std::string_view markdown, std::u16string_view languag
                 nextNumber[level] = 0;
             }
             const bool last = at + 1 == blocks.size() || !isListItem(blocks[at + 1]);
-            appendListItem(rtf, block, number, last);
+            appendListItem(rtf, block, number, last, direction);
             break;
         }
         case BlockKind::Table:
-            appendTable(rtf, block);
+            appendTable(rtf, block, direction);
             break;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "helpviewer/page/HelpPage.h"
 #include "helpviewer/page/MarkdownRtf.h"
+#include "i18n/TextDirection.h"
 #include "platform/Process.h"
 #include "platform/WebAddress.h"
 
@@ -11,6 +12,9 @@
 #include <QDesktopServices>
 #include <QSocketNotifier>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QTextTable>
 #include <QUrl>
 
 #include <cerrno>
@@ -82,6 +86,18 @@ void openWebLink(const QUrl& link) {
         QDesktopServices::openUrl(QUrl(QString::fromStdU16String(*address)));
 }
 
+// A right-to-left page's tables stand at the right margin, where its lines
+// start; Qt mirrors their columns but leaves them at the left.
+void alignTablesRight(QTextDocument& document) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+            table->setFormat(format);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +131,15 @@ int main(int argc, char** argv) {
     const helpviewer::HelpTexts texts =
         helpviewer::helpTextsFor(std::filesystem::path(argc > 1 ? argv[1] : ""));
     const QString fallbackTitle = QString::fromStdU16String(texts.title);
+    // A right-to-left language's page runs from the right: every paragraph,
+    // also one that starts with a Latin word such as the program's name.
+    const bool rightToLeft = i18n::writesRightToLeft(texts.language);
+    if (rightToLeft) {
+        browser.setLayoutDirection(Qt::RightToLeft);
+        QTextOption option = browser.document()->defaultTextOption();
+        option.setTextDirection(Qt::RightToLeft);
+        browser.document()->setDefaultTextOption(option);
+    }
     // Read as the Windows viewer reads it: a regular file of bounded size.
     if (const auto content = helpviewer::readHelpFile(helpPath)) {
         browser.setMarkdown(QString::fromUtf8(content->data(), qsizetype(content->size())));
@@ -125,6 +150,8 @@ int main(int argc, char** argv) {
         browser.setMarkdown(
             QString::fromStdString(helpviewer::missingHelpMarkdown(texts, helpPath)));
     }
+    if (rightToLeft)
+        alignTablesRight(*browser.document());
     browser.show();
     return application.exec();
 }

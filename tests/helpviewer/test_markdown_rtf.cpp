@@ -3,6 +3,7 @@
 #include "helpviewer/page/HelpPage.h"
 #include "helpviewer/page/HelpTexts.h"
 #include "helpviewer/page/MarkdownRtf.h"
+#include "i18n/TextDirection.h"
 #include "platform/TextEncoding.h"
 #include "tests/TestFiles.h"
 
@@ -229,6 +230,11 @@ TEST_CASE("The text's face and character set follow the help file's language") {
         {u"sk_SK", "{\\f0\\fswiss\\fcharset238 Arial;}"},
         {u"hr_HR", "{\\f0\\fswiss\\fcharset238 Arial;}"},
         {u"vi_VN", "{\\f0\\fswiss\\fcharset163 Arial;}"},
+        {u"ar_EG", "{\\f0\\fswiss\\fcharset178 Arial;}"},
+        {u"fa_IR", "{\\f0\\fswiss\\fcharset178 Arial;}"},
+        {u"he_IL", "{\\f0\\fswiss\\fcharset177 Arial;}"},
+        {u"th_TH", "{\\f0\\fswiss\\fcharset222 Leelawadee UI;}"},
+        {u"hi_IN", "{\\f0\\fswiss\\fcharset0 Nirmala UI;}"},
         // The language part alone, another separator, other case.
         {u"ja", "{\\f0\\fswiss\\fcharset128 Yu Gothic UI;}"},
         {u"zh-tw", "{\\f0\\fswiss\\fcharset136 Microsoft JhengHei UI;}"},
@@ -255,9 +261,11 @@ TEST_CASE("The text's face and character set follow the help file's language") {
                         0) == 0);
         CHECK(groupsBalanced(rtf));
         CHECK(plainAscii(rtf));
-        // The text itself is the same whatever the face.
-        CHECK(rtf.substr(rtf.find("\\viewkind4")) ==
-              markdownToRtf(markdown).substr(markdownToRtf(markdown).find("\\viewkind4")));
+        // The text itself is the same whatever the face (right-to-left
+        // languages set their paragraphs' direction too).
+        if (!i18n::writesRightToLeft(c.language))
+            CHECK(rtf.substr(rtf.find("\\viewkind4")) ==
+                  markdownToRtf(markdown).substr(markdownToRtf(markdown).find("\\viewkind4")));
     }
     SUBCASE("the language of the help file's name sets the face of its page, read or not") {
         const auto japanese = helpviewer::helpTextsFor("nowhere/Torvane_ja_JP.help");
@@ -422,4 +430,33 @@ TEST_CASE("A help file is read only when it is a regular file of bounded size") 
     CHECK_FALSE(helpviewer::readHelpFile(text(folder.path())));
     CHECK_FALSE(helpviewer::readHelpFile(text(folder / "missing.help")));
     CHECK_FALSE(helpviewer::readHelpFile(u""));
+}
+
+TEST_CASE("A right-to-left help page's paragraphs, lists and tables run from the right") {
+    const std::string markdown = "# Title\n\nA paragraph.\n\n- an item\n\n"
+                                 "| a | b | c |\n|:--|:-:|--:|\n| 1 | 2 | 3 |\n";
+    const std::string leftToRight = markdownToRtf(markdown, u"en_GB");
+    const std::string rightToLeft = markdownToRtf(markdown, u"he_IL");
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    // Every paragraph is a right-to-left one; none in English.
+    CHECK(count(rightToLeft, "\\pard") == count(leftToRight, "\\pard"));
+    CHECK(count(rightToLeft, "\\pard\\rtlpar") == count(rightToLeft, "\\pard"));
+    CHECK(count(leftToRight, "\\rtlpar") == 0);
+    // Heading, paragraph and item flush right; the table's rows mirrored.
+    CHECK(count(rightToLeft, "\\pard\\rtlpar\\qr") == 3);
+    CHECK(count(rightToLeft, "\\trowd\\taprtl") == 2);
+    CHECK(count(leftToRight, "\\taprtl") == 0);
+    // A column aligned to the start of its lines sits right, one aligned to
+    // their end left; centred stays centred.
+    CHECK(rightToLeft.find("\\intbl\\sb40\\sa40\\qr\\plain\\fs20\\b a") != std::string::npos);
+    CHECK(rightToLeft.find("\\intbl\\sb40\\sa40\\qc\\plain\\fs20\\b b") != std::string::npos);
+    CHECK(rightToLeft.find("\\intbl\\sb40\\sa40\\ql\\plain\\fs20\\b c") != std::string::npos);
+    CHECK(leftToRight.find("\\intbl\\sb40\\sa40\\ql\\plain\\fs20\\b a") != std::string::npos);
+    CHECK(groupsBalanced(rightToLeft));
 }

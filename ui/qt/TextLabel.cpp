@@ -20,15 +20,18 @@ void TextLabel::paintEvent(QPaintEvent*) {
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QRect area = contentsRect();
     const int lineSpacing = QFontMetrics(font()).lineSpacing();
-    // Left means the start of a line: the right in a mirrored window.
-    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) &
-                       Qt::AlignHorizontal_Mask);
-    option.setTextDirection(layoutDirection());
+    // Left means the side lines start at: the right in a mirrored window.
+    // Each paragraph reads in the direction of its own first letter, so that
+    // a Latin line such as the copyright stays as written.
+    QTextOption option(
+        (QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask) |
+        Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WordWrap);
     int top = area.top();
     for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
         if (top >= area.bottom())
             break;
+        option.setTextDirection(paragraph.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         QTextLayout layout(paragraph, font());
         layout.setTextOption(option);
         layout.beginLayout();
