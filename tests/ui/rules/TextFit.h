@@ -164,12 +164,12 @@ inline constexpr ScriptSample ScriptSamples[] = {
 };
 
 // A word whose letters join or combine into one shape, and the same letters
-// kept apart by zero-width non-joiners, which only a shaping engine honours:
-// drawn, the two must look different. Without shaping both show the
-// letters' isolated forms side by side.
+// as they look without shaping: Arabic letters in their isolated forms,
+// Devanagari ones kept apart by a zero-width non-joiner (which only a
+// shaping engine honours). Drawn, the two must look different.
 inline constexpr ScriptSample ShapingSamples[] = {
-    {"Arabic joining", u"سلام", u"س\u200Cل\u200Cا\u200Cم"},
-    {"Persian joining", u"پیش", u"پ\u200Cی\u200Cش"},
+    {"Arabic joining", u"سلام", u"\uFEB1\uFEDD\uFE8D\uFEE1"},
+    {"Persian joining", u"پیش", u"\uFB56\uFBFC\uFEB5"},
     {"Devanagari conjunct", u"क्ष", u"क्\u200Cष"},
 };
 

@@ -191,20 +191,23 @@ bool underWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// Wine 8 draws these scripts' letters as boxes through every font it links
-// to the windows' faces, also through a font that has them (measured with
-// DejaVu Sans as the only link), while it draws Arabic and Devanagari
-// through the same links. Windows' own faces have them.
-bool drawnAsBoxesByWine(std::string_view script) {
-    return script == "Hebrew" || script == "Thai";
+// What Wine 8 cannot draw through the fonts it links to the windows' faces,
+// though Windows draws it through its own faces: Hebrew and Thai letters
+// come out as boxes (also with DejaVu Sans, which has them, as the only
+// link), and Arabic letters are not joined and run in reverse order (they
+// are joined in Tahoma, which has them itself). Arabic letters and
+// Devanagari conjuncts are drawn through the same links.
+bool beyondWine(std::string_view script) {
+    return script == "Hebrew" || script == "Thai" || script == "Arabic joining" ||
+           script == "Persian joining";
 }
 
 } // namespace
 
 TEST_CASE("every font of the windows shows the letters of every script, not boxes") {
     if (underWine())
-        MESSAGE("Wine draws Hebrew and Thai letters as boxes through every font link; those "
-                "two scripts are checked on Windows only");
+        MESSAGE("Wine draws Hebrew and Thai letters as boxes and Arabic unjoined through the "
+                "fonts it links; those are checked on Windows only");
     // Drawn through the fonts the system links to the bank's faces: the
     // front end's fonts must not stop that (a character set or a font
     // family that rules the links out would).
@@ -212,7 +215,7 @@ TEST_CASE("every font of the windows shows the letters of every script, not boxe
         ui::win32::Fonts fonts(Dpi{dpi, dpi});
         for (int number = ui::NoFont; number < ui::FontBank::Count; ++number) {
             for (const fittest::ScriptSample& sample : fittest::ScriptSamples) {
-                if (underWine() && drawnAsBoxesByWine(sample.script))
+                if (underWine() && beyondWine(sample.script))
                     continue;
                 CAPTURE(dpi);
                 CAPTURE(number);
@@ -224,6 +227,8 @@ TEST_CASE("every font of the windows shows the letters of every script, not boxe
             // Shaped as the controls draw their texts, through the system's
             // shaping engine.
             for (const fittest::ScriptSample& sample : fittest::ShapingSamples) {
+                if (underWine() && beyondWine(sample.script))
+                    continue;
                 CAPTURE(dpi);
                 CAPTURE(number);
                 CAPTURE(std::string(sample.script));
