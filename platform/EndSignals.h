@@ -16,7 +16,15 @@ namespace platform {
 // windows) or they cannot be watched. Call it once.
 int watchEndSignals();
 
-// Reads away what made the descriptor readable.
+// Requests to bring the program's window forward, which the program that
+// started it sends with bringProcessForward (Process.h): on Linux a signal
+// whose default is to be ignored, which then makes the returned descriptor
+// readable, however often it comes. -1 on Windows, where the caller brings
+// the window forward itself, or where it cannot be watched. Call it once,
+// before the toolkit loads, so that a request that comes early waits.
+int watchComeForwardRequests();
+
+// Reads away what made a descriptor of these watches readable.
 void clearEndSignals(int descriptor);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/EndSignals.h"
 
+#include "platform/ComeForwardSignal_linux.h"
+
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
@@ -10,37 +12,50 @@
 namespace platform {
 namespace {
 
-// The pipe's writing end; set before any handler is installed.
-int signalPipe = -1;
+// The pipes' writing ends; each set before its handlers are installed.
+int endPipe = -1;
+int comeForwardPipe = -1;
 
 // Only async-signal-safe work here: one byte into the pipe, errno kept.
-extern "C" void noteEndSignal(int) {
+extern "C" void noteSignal(int signal) {
     const int saved = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe, &byte, 1);
+    [[maybe_unused]] const ssize_t written =
+        ::write(signal == ComeForwardSignal ? comeForwardPipe : endPipe, &byte, 1);
     errno = saved;
 }
 
-} // namespace
-
-int watchEndSignals() {
+// Makes a pipe whose reading end becomes readable when one of `signals`
+// comes, keeping its writing end in `writingEnd`; -1 when it is made already
+// or cannot be. A signal the process was started with ignored stays so.
+int watchSignals(std::initializer_list<int> signals, int& writingEnd, int flags) {
     int ends[2];
-    if (signalPipe >= 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (writingEnd >= 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return -1;
-    signalPipe = ends[1];
+    writingEnd = ends[1];
     struct sigaction action {};
-    action.sa_handler = noteEndSignal;
+    action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
-    // The handler answers once; the next signal of the kind has its default
-    // effect again.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    action.sa_flags = SA_RESTART | flags;
+    for (const int signal : signals) {
         struct sigaction before {};
         if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
             continue; // started with it ignored (nohup, a background job)
         ::sigaction(signal, &action, nullptr);
     }
     return ends[0];
+}
+
+} // namespace
+
+int watchEndSignals() {
+    // The handler answers once; the next signal of the kind has its default
+    // effect again.
+    return watchSignals({SIGTERM, SIGHUP, SIGINT}, endPipe, SA_RESETHAND);
+}
+
+int watchComeForwardRequests() {
+    return watchSignals({ComeForwardSignal}, comeForwardPipe, 0);
 }
 
 void clearEndSignals(int descriptor) {

@@ -8,6 +8,10 @@ int watchEndSignals() {
     return -1;
 }
 
+int watchComeForwardRequests() {
+    return -1;
+}
+
 void clearEndSignals(int) {}
 
 } // namespace platform

@@ -40,16 +40,12 @@ bool processRunning(const ProcessHandle& process);
 void endProcess(const ProcessHandle& process);
 
 // Asks the process to bring its window to the front, where the system lets
-// it. On Linux it is sent comeForwardSignal(), for the program to raise its
-// own window; on Windows its visible top-level window is restored if it was
+// it. On Linux it is sent a signal that the program watches with
+// watchComeForwardRequests() (EndSignals.h), to raise its own window; on
+// Windows its visible top-level window is restored if it was
 // minimised and made the foreground window, which the system allows while
 // the caller is the program the user works in.
 void bringProcessForward(const ProcessHandle& process);
-
-// The signal of that request on Linux: SIGURG, whose default is to be
-// ignored, so a program that does not (or not yet) listen for it carries on.
-// 0 on Windows.
-int comeForwardSignal();
 
 // Collects the process and frees its handle. Waits for the process to end:
 // call it once it has ended or after endProcess.

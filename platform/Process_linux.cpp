@@ -1,5 +1,6 @@
 #include "Process.h"
 
+#include "ComeForwardSignal_linux.h"
 #include "TextEncoding.h"
 
 #include <cerrno>
@@ -96,11 +97,7 @@ void endProcess(const ProcessHandle& process) {
 
 void bringProcessForward(const ProcessHandle& process) {
     if (process.native >= 0)
-        pidfdSendSignal(descriptorOf(process), comeForwardSignal());
-}
-
-int comeForwardSignal() {
-    return SIGURG;
+        pidfdSendSignal(descriptorOf(process), ComeForwardSignal);
 }
 
 void releaseProcess(ProcessHandle& process) {

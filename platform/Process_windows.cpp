@@ -96,10 +96,6 @@ void bringProcessForward(const ProcessHandle& process) {
     ::SetForegroundWindow(search.found);
 }
 
-int comeForwardSignal() {
-    return 0;
-}
-
 void releaseProcess(ProcessHandle& process) {
     // The system frees the ended process once its last handle is closed:
     // there is nothing to wait for.

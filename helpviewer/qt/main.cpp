@@ -5,7 +5,7 @@
 #include "helpviewer/page/HelpPage.h"
 #include "helpviewer/page/MarkdownRtf.h"
 #include "i18n/TextDirection.h"
-#include "platform/Process.h"
+#include "platform/EndSignals.h"
 #include "platform/WebAddress.h"
 
 #include <QApplication>
@@ -17,65 +17,34 @@
 #include <QTextTable>
 #include <QUrl>
 
-#include <cerrno>
-#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// Ended from outside with SIGTERM, the viewer closes normally; asked by
-// Torvane to come forward (F1 while it is open), it raises its window. A
-// signal handler may not call into Qt, so it only writes a byte naming the
-// signal into this pipe, and the event loop, which watches the other end,
-// answers it.
-int signalPipe[2] = {-1, -1};
-constexpr char TerminationByte = 't';
-constexpr char ComeForwardByte = 'f';
-
-void onSignal(int signal) {
-    const int saved = errno;
-    const char byte = signal == SIGTERM ? TerminationByte : ComeForwardByte;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-    errno = saved;
-}
-
-// False when the pipe or the handlers cannot be set up; SIGTERM then ends
-// the viewer at once, as it does by default, and a request to come forward
-// is ignored, as that signal is by default.
-bool catchSignals() {
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 &&
-           ::sigaction(platform::comeForwardSignal(), &action, nullptr) == 0;
-}
-
-void answerSignals(QWidget& window) {
-    char bytes[16];
-    ssize_t count = 0;
-    bool comeForward = false;
-    while ((count = ::read(signalPipe[0], bytes, sizeof bytes)) > 0) {
-        for (ssize_t i = 0; i < count; ++i) {
-            if (bytes[i] == TerminationByte) {
-                QApplication::quit();
-                return;
-            }
-            comeForward = true;
-        }
-    }
-    if (!comeForward)
-        return;
+// Asked by Torvane to come forward (F1 while the viewer is open), the viewer
+// raises its window.
+void comeForward(QWidget& window) {
     if (window.isMinimized())
         window.showNormal();
     window.raise();
     window.activateWindow(); // on Wayland, where the compositor grants it
+}
+
+// Runs `answer` on the event loop whenever `descriptor` (of a signal watch)
+// becomes readable; nothing when the signals cannot be watched.
+std::unique_ptr<QSocketNotifier> onSignals(int descriptor, QObject& owner,
+                                           std::function<void()> answer) {
+    if (descriptor < 0)
+        return nullptr;
+    auto watch = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QObject::connect(watch.get(), &QSocketNotifier::activated, &owner,
+                     [descriptor, answer = std::move(answer)] {
+                         platform::clearEndSignals(descriptor);
+                         answer();
+                     });
+    return watch;
 }
 
 // Only web pages leave the viewer, to the user's browser; a link of any
@@ -106,8 +75,10 @@ int main(int argc, char** argv) {
     // Only the help file is taken from the command line; nothing reaches the toolkit.
     int toolkitArgc = 1;
     // Before the toolkit loads, so that a request from Torvane that comes
-    // early waits in the pipe.
-    const bool signalsCaught = catchSignals();
+    // early waits. Ended from outside (SIGTERM and the like), the viewer
+    // closes normally.
+    const int endRequests = platform::watchEndSignals();
+    const int forwardRequests = platform::watchComeForwardRequests();
     QApplication application(toolkitArgc, argv);
     // Part of Torvane: docks and task bars show it under Torvane's name and
     // icon (the X11 class matches the desktop entry's StartupWMClass, the
@@ -121,12 +92,9 @@ int main(int argc, char** argv) {
     QObject::connect(&browser, &QTextBrowser::anchorClicked, &openWebLink);
     browser.resize(760, 600);
     browser.document()->setDocumentMargin(14);
-    std::unique_ptr<QSocketNotifier> signalWatch;
-    if (signalsCaught) {
-        signalWatch = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(signalWatch.get(), &QSocketNotifier::activated, &browser,
-                         [&browser] { answerSignals(browser); });
-    }
+    const auto endWatch = onSignals(endRequests, browser, [] { QApplication::quit(); });
+    const auto forwardWatch =
+        onSignals(forwardRequests, browser, [&browser] { comeForward(browser); });
 
     const helpviewer::HelpTexts texts =
         helpviewer::helpTextsFor(std::filesystem::path(argc > 1 ? argv[1] : ""));
