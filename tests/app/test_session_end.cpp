@@ -165,7 +165,7 @@ void TestSessionEnd::endOfSessionSavesAndEndsTheViewer() {
 }
 
 // The program itself: once its window is painted, SIGTERM ends it with exit
-// code 0 and the settings written, where it used to die of the signal.
+// code 0 and the settings written, instead of the signal ending it at once.
 void TestSessionEnd::torvaneEndsOnSigterm() {
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
