@@ -1,7 +1,7 @@
 # Packages: a portable archive (unpack anywhere and run) and a Debian package.
 set(torvane_cpack_project_config "")
 set(CPACK_PACKAGE_NAME torvane)
-set(CPACK_PACKAGE_VENDOR Velmora)
+set(CPACK_PACKAGE_VENDOR ${TORVANE_MAKER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Small desktop password generator")
 # The number of languages is that of the language files packed into
 # Torvane.lang, counted when the build is configured.
@@ -19,7 +19,7 @@ else()
     set(CPACK_PACKAGE_FILE_NAME torvane-${PROJECT_VERSION}-linux-x86_64)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora <torvane@torvane.example>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TORVANE_MAKER} <torvane@torvane.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Fonts for every script the interface speaks. Liberation Sans stands in for

@@ -7,7 +7,7 @@
 namespace ui {
 
 std::u16string aboutBodyText(std::u16string_view description, const AboutCredits& credits) {
-    std::u16string body = u"v1.0.0.0 (x64)\n\n";
+    std::u16string body = std::u16string(VersionLine) + u"\n\n";
     body.append(description).append(u"\n");
     body.append(credits.author).append(u"\n\n");
     body.append(credits.rights).append(u"\n");

@@ -4,6 +4,7 @@
 #include "ui/FontBank.h"
 #include "ui/FrontEnd.h"
 #include "ui/ImageBank.h"
+#include "ui/ProductName.h"
 #include "ui/WindowState.h"
 
 #include <array>
@@ -33,7 +34,6 @@ enum MenuItem { MenuQuit = 0, MenuOpenHelp = 1, MenuAbout = 2, MenuOpenWeb = 3 }
 // Menu titles by their position in the menu bar.
 enum Menu { FileMenu = 0, LanguagesMenu = 1, HelpMenu = 2 };
 
-inline constexpr auto MainWindowTitle = u"Torvane v1.0.0.0 (x64) - Velmora";
 inline constexpr int MainWindowWidth = 700;
 inline constexpr int MainWindowHeight = 345;
 inline constexpr int MinimumLength = core::MinimumLength;

@@ -14,6 +14,12 @@ struct HelpPage {
     std::string rtf;
 };
 
+// The viewer's window: its inner size and the room around the text, in
+// layout units (1/96 inch) that each toolkit scales by the display's DPI.
+inline constexpr int WindowWidth = 760;
+inline constexpr int WindowHeight = 600;
+inline constexpr int TextMargin = 14;
+
 // A help file larger than this is not shown: it cannot be one of ours.
 inline constexpr std::size_t MaxHelpFileBytes = 4 * 1024 * 1024;
 

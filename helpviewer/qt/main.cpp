@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
     browser.setObjectName(QStringLiteral("help"));
     browser.setOpenLinks(false);
     QObject::connect(&browser, &QTextBrowser::anchorClicked, &openWebLink);
-    browser.resize(760, 600);
-    browser.document()->setDocumentMargin(14);
+    browser.resize(helpviewer::WindowWidth, helpviewer::WindowHeight);
+    browser.document()->setDocumentMargin(helpviewer::TextMargin);
     const auto endWatch = onSignals(endRequests, browser, [] { QApplication::quit(); });
     const auto forwardWatch =
         onSignals(forwardRequests, browser, [&browser] { comeForward(browser); });

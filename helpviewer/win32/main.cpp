@@ -18,11 +18,6 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide characters are UTF-16 units");
 
-// Layout units (1/96 inch), scaled by the display's DPI.
-constexpr int clientWidth = 760;
-constexpr int clientHeight = 600;
-constexpr int textMargin = 14;
-
 const wchar_t* const windowClassName = L"TorvaneHelpViewer";
 
 struct Viewer {
@@ -90,7 +85,7 @@ void fitText(int width, int height) {
     MoveWindow(viewer.text, 0, 0, width, height, TRUE);
     RECT area{};
     GetClientRect(viewer.text, &area);
-    InflateRect(&area, -scaled(textMargin), -scaled(textMargin));
+    InflateRect(&area, -scaled(helpviewer::TextMargin), -scaled(helpviewer::TextMargin));
     SendMessageW(viewer.text, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&area));
 }
 
@@ -142,7 +137,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const auto* title = reinterpret_cast<const wchar_t*>(texts.title.c_str());
 
     const DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame{0, 0, scaled(clientWidth), scaled(clientHeight)};
+    RECT frame{0, 0, scaled(helpviewer::WindowWidth), scaled(helpviewer::WindowHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     HWND window = CreateWindowExW(0, windowClassName, title, style, CW_USEDEFAULT, CW_USEDEFAULT,
                                   frame.right - frame.left, frame.bottom - frame.top, nullptr,
