@@ -76,8 +76,8 @@ std::string whyUnreadable(const fs::path& path) {
 
 // Notes the stored text of a key in the current group when it is there and
 // not usable. A key is absent when two different defaults both come back.
-void checkValue(settings::KeyValueFile& file, const char16_t* key, bool (*usable)(std::string_view),
-                std::vector<UnusableValue>& unusable) {
+void checkValue(settings::KeyValueFile& file, std::u16string_view key,
+                bool (*usable)(std::string_view), std::vector<UnusableValue>& unusable) {
     const std::u16string text = file.readText(key, u"0");
     if (text == u"0" && file.readText(key, u"1") == u"1")
         return;
@@ -120,11 +120,18 @@ SavedChoices readSavedChoices(const fs::path& programFolder, const fs::path& use
         saved.options = stored.options;
         settings::KeyValueFile file;
         if (file.open(path)) {
-            file.selectGroup(u"General");
-            checkValue(file, u"Length", usableLength, saved.unusable);
-            for (const char16_t* key :
-                 {u"CapitalLetters", u"Letters", u"Numbers", u"SpecialCharacters"})
-                checkValue(file, key, usableClassValue, saved.unusable);
+            file.selectGroup(settings::OptionsGroup);
+            // The length first, then the classes, as the messages name them.
+            const auto isLength = [](const settings::OptionKey& entry) {
+                return entry.option == &core::PasswordOptions::Length;
+            };
+            for (const bool length : {true, false}) {
+                for (const settings::OptionKey& entry : settings::OptionKeys) {
+                    if (isLength(entry) == length)
+                        checkValue(file, entry.key, length ? usableLength : usableClassValue,
+                                   saved.unusable);
+                }
+            }
         }
         break;
     }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::u16string_view LanguageGroup = u"Language";
 constexpr std::u16string_view LanguageKey = u"Language";
-constexpr std::u16string_view GeneralGroup = u"General";
 constexpr std::u16string_view SettingsComment = u"Torvane Preferences";
 
 } // namespace
@@ -34,14 +33,10 @@ bool readSettingsFile(const std::filesystem::path& folder, StoredSettings& store
         return false;
     file.selectGroup(LanguageGroup);
     stored.language = file.readText(LanguageKey, u"");
-    file.selectGroup(GeneralGroup);
+    file.selectGroup(OptionsGroup);
     const core::PasswordOptions defaults;
-    core::PasswordOptions& options = stored.options;
-    options.CapitalLetters = file.readInteger(u"CapitalLetters", defaults.CapitalLetters);
-    options.Letters = file.readInteger(u"Letters", defaults.Letters);
-    options.Numbers = file.readInteger(u"Numbers", defaults.Numbers);
-    options.SpecialCharacters = file.readInteger(u"SpecialCharacters", defaults.SpecialCharacters);
-    options.Length = file.readInteger(u"Length", defaults.Length);
+    for (const OptionKey& entry : OptionKeys)
+        stored.options.*entry.option = file.readInteger(entry.key, defaults.*entry.option);
     file.close();
     return true;
 }
@@ -111,13 +106,9 @@ void saveSettings(const std::filesystem::path& settingsFolder, const StoredSetti
     file.writeComment(SettingsComment);
     file.selectGroup(LanguageGroup);
     file.writeText(LanguageKey, stored.language);
-    file.selectGroup(GeneralGroup);
-    const core::PasswordOptions& options = stored.options;
-    file.writeInteger(u"CapitalLetters", options.CapitalLetters);
-    file.writeInteger(u"Letters", options.Letters);
-    file.writeInteger(u"Numbers", options.Numbers);
-    file.writeInteger(u"SpecialCharacters", options.SpecialCharacters);
-    file.writeInteger(u"Length", options.Length);
+    file.selectGroup(OptionsGroup);
+    for (const OptionKey& entry : OptionKeys)
+        file.writeInteger(entry.key, stored.options.*entry.option);
     file.close();
 }
 

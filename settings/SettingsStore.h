@@ -2,14 +2,32 @@
 
 #include "core/PasswordOptions.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace settings {
 
 inline constexpr auto SettingsFileName = "Torvane.prefs";
 inline constexpr auto UserSubfolder = "Velmora/Torvane";
 inline constexpr auto FallbackLanguage = "en_GB";
+
+// The group the options are kept in, and each option's key, in the order
+// the file lists them.
+inline constexpr std::u16string_view OptionsGroup = u"General";
+struct OptionKey {
+    std::u16string_view key;
+    std::int64_t core::PasswordOptions::*option;
+};
+inline constexpr std::array<OptionKey, 5> OptionKeys = {{
+    {u"CapitalLetters", &core::PasswordOptions::CapitalLetters},
+    {u"Letters", &core::PasswordOptions::Letters},
+    {u"Numbers", &core::PasswordOptions::Numbers},
+    {u"SpecialCharacters", &core::PasswordOptions::SpecialCharacters},
+    {u"Length", &core::PasswordOptions::Length},
+}};
 
 // What the settings file remembers between runs.
 struct StoredSettings {
