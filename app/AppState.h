@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HelpViewer.h"
+#include "app/HelpViewerLauncher.h"
 #include "settings/SettingsStore.h"
 #include "ui/WindowState.h"
 

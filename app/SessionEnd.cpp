@@ -1,6 +1,6 @@
 #include "app/SessionEnd.h"
 
-#include "app/HelpViewer.h"
+#include "app/HelpViewerLauncher.h"
 #include "ui/EventQueue.h"
 
 #include <cstdio>
@@ -15,11 +15,6 @@ void FinishSession(Program& program, ui::FrontEnd& frontEnd) {
                 ui::HandleEvent(*program.loop, *event);
     }
     ShutDown(program, frontEnd);
-}
-
-void SaveWithoutWindows(Program& program) {
-    SaveSettings(program.state);
-    StopHelpViewer(*program.state.helpViewer);
 }
 
 void EndSession(Program& program, ui::FrontEnd& frontEnd) {

@@ -17,10 +17,4 @@ void FinishSession(Program& program, ui::FrontEnd& frontEnd);
 // windows, and the loop that was waiting, go with it.
 [[noreturn]] void EndSession(Program& program, ui::FrontEnd& frontEnd);
 
-// The end when the toolkit itself is going away (its display lost, the
-// process already exiting): the options as the controls held them after the
-// last event answered, and the language, are saved without touching any
-// window, and a help viewer that still runs is ended.
-void SaveWithoutWindows(Program& program);
-
 } // namespace app

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/BuildSettings.h"
-#include "app/HelpViewer.h"
+#include "app/HelpViewerLauncher.h"
 #include "app/WebLink.h"
 #include "i18n/LanguageLoader.h"
 #include "i18n/LanguageSource.h"
@@ -116,12 +116,15 @@ void KeepChangedSettings(AppState& state) {
         SaveSettings(state);
 }
 
+void SaveWithoutWindows(Program& program) {
+    SaveSettings(program.state);
+    StopHelpViewer(*program.state.helpViewer);
+}
+
 void ShutDown(Program& program, const ui::FrontEnd& frontEnd) {
-    AppState& state = program.state;
     if (program.loop)
-        state.window.options = ui::optionsFromControls(frontEnd);
-    SaveSettings(state);
-    StopHelpViewer(*state.helpViewer);
+        program.state.window.options = ui::optionsFromControls(frontEnd);
+    SaveWithoutWindows(program);
 }
 
 } // namespace app

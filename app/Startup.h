@@ -38,8 +38,13 @@ void SaveSettings(AppState& state);
 // change undone before it was kept writes nothing.
 void KeepChangedSettings(AppState& state);
 
-// After the loop: options back from the controls, settings saved, a help
-// viewer that still runs ended.
+// The end when the toolkit itself is going away (its display lost, the
+// process already exiting): the options as the controls held them after the
+// last event answered, and the language, are saved without touching any
+// window, and a help viewer that still runs is ended.
+void SaveWithoutWindows(Program& program);
+
+// After the loop: options back from the controls, then as SaveWithoutWindows.
 void ShutDown(Program& program, const ui::FrontEnd& frontEnd);
 
 } // namespace app

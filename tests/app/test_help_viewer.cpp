@@ -2,7 +2,7 @@
 // folder, one viewer at a time, ending it at exit, and the failures around
 // starting and watching it.
 #include "ViewerKit.h"
-#include "app/HelpViewer.h"
+#include "app/HelpViewerLauncher.h"
 #include "platform/TextEncoding.h"
 #include "tests/TestFiles.h"
 

@@ -1,5 +1,5 @@
 // The "Help Viewer" program itself, as Torvane finds, starts and ends it.
-#include "app/HelpViewer.h"
+#include "app/HelpViewerLauncher.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Opening and stopping the help viewer over and over while its watcher
 // thread polls it; also meant to run under ThreadSanitizer.
 #include "ViewerKit.h"
-#include "app/HelpViewer.h"
+#include "app/HelpViewerLauncher.h"
 
 #include <doctest/doctest.h>
 

@@ -1,4 +1,4 @@
-#include "app/HelpViewer.h"
+#include "app/HelpViewerLauncher.h"
 
 #include "platform/PathText.h"
 #include "platform/Process.h"
