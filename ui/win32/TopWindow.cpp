@@ -36,7 +36,7 @@ COLORREF colourRef(std::int64_t rgb) {
 // Windows' mirrored layout: the window's x runs from its right edge, its
 // title bar and menu bar are mirrored, and the controls made in it inherit
 // the layout, so that each draws itself mirrored (a check box's box after
-// its text, a slider from the right) with right-to-left reading order.
+// its text, a slider from the right).
 void setMirrored(HWND window, bool mirrored) {
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
     SetWindowLongPtrW(window, GWL_EXSTYLE,

@@ -214,28 +214,22 @@ TEST_CASE("every font of the windows shows the letters of every script, not boxe
     for (const int dpi : Dpis) {
         ui::win32::Fonts fonts(Dpi{dpi, dpi});
         for (int number = ui::NoFont; number < ui::FontBank::Count; ++number) {
-            for (const fittest::ScriptSample& sample : fittest::ScriptSamples) {
+            const int size = MulDiv(40, dpi, 96);
+            // Letters in a square; words, shaped as the controls draw their
+            // texts through the system's shaping engine, three times as wide.
+            const auto checkDrawnApart = [&](const fittest::ScriptSample& sample, int width) {
                 if (underWine() && beyondWine(sample.script))
-                    continue;
+                    return;
                 CAPTURE(dpi);
                 CAPTURE(number);
                 CAPTURE(std::string(sample.script));
-                const int size = MulDiv(40, dpi, 96);
-                CHECK(drawnLetter(fonts.font(number), sample.first, size) !=
-                      drawnLetter(fonts.font(number), sample.second, size));
-            }
-            // Shaped as the controls draw their texts, through the system's
-            // shaping engine.
-            for (const fittest::ScriptSample& sample : fittest::ShapingSamples) {
-                if (underWine() && beyondWine(sample.script))
-                    continue;
-                CAPTURE(dpi);
-                CAPTURE(number);
-                CAPTURE(std::string(sample.script));
-                const int size = MulDiv(40, dpi, 96);
-                CHECK(drawnLetter(fonts.font(number), sample.first, size, 3 * size) !=
-                      drawnLetter(fonts.font(number), sample.second, size, 3 * size));
-            }
+                CHECK(drawnLetter(fonts.font(number), sample.first, size, width) !=
+                      drawnLetter(fonts.font(number), sample.second, size, width));
+            };
+            for (const fittest::ScriptSample& sample : fittest::ScriptSamples)
+                checkDrawnApart(sample, size);
+            for (const fittest::ScriptSample& sample : fittest::ShapingSamples)
+                checkDrawnApart(sample, 3 * size);
         }
     }
 }
